@@ -1,0 +1,46 @@
+#pragma once
+#include <vector>
+
+namespace tb {
+
+/// A collision shape in a sprite's own pixels, relative to its origin. It turns and scales
+/// with the instance that wears it. No per-pixel masks.
+struct Shape {
+    enum class Type { None, Circle, Box, Circles };
+    struct Circle { double cx = 0, cy = 0, r = 0; };
+
+    Type type = Type::None;
+    // Box: the rectangle [x1, x2) x [y1, y2) around the origin.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    // Circle (one entry) or Circles (several).
+    std::vector<Circle> circles;
+
+    static Shape none() { return {}; }
+    static Shape circle(double cx, double cy, double r) {
+        Shape s; s.type = Type::Circle; s.circles = {{cx, cy, r}}; return s;
+    }
+    static Shape box(double x1, double y1, double x2, double y2) {
+        Shape s; s.type = Type::Box; s.x1 = x1; s.y1 = y1; s.x2 = x2; s.y2 = y2; return s;
+    }
+    static Shape compound(std::vector<Circle> cs) {
+        Shape s; s.type = Type::Circles; s.circles = std::move(cs); return s;
+    }
+};
+
+/// A shape placed in the room: position, scale and angle of the instance wearing it.
+struct Placement {
+    double x = 0, y = 0, xscale = 1, yscale = 1, angle = 0;
+};
+
+struct Aabb { double x1 = 0, y1 = 0, x2 = 0, y2 = 0; };
+
+/// Bounding box of a placed shape; empty shapes give an inverted box.
+Aabb shape_bounds(const Shape& s, const Placement& p);
+/// Whether two placed shapes overlap (touching edges do not count).
+bool shapes_overlap(const Shape& a, const Placement& pa, const Shape& b, const Placement& pb);
+/// Whether a placed shape covers a point.
+bool shape_contains(const Shape& s, const Placement& p, double x, double y);
+/// Whether a placed shape overlaps an axis-aligned rectangle.
+bool shape_overlaps_rect(const Shape& s, const Placement& p, double x1, double y1, double x2, double y2);
+
+} // namespace tb
