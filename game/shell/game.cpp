@@ -1,9 +1,28 @@
 #include "game/shell/game.hpp"
 
+#include <memory>
+
 namespace game {
 
-Game::Game(tb::Canvas& canvas, tb::Audio& audio, Paths p) : world(canvas, audio), paths(std::move(p)) {
+namespace {
+// Stand-ins for services nobody plugged in: offline, silent, forgetful.
+struct Fallbacks {
+    tb::io::OfflineHttp http;
+    tb::io::MemoryCredentialStore credentials;
+    tb::io::FixedClock clock;
+    tb::io::NoAdverts adverts;
+};
+} // namespace
+
+Game::Game(tb::Canvas& canvas, tb::Audio& audio, Paths p, Services s)
+    : world(canvas, audio), paths(std::move(p)), services(s) {
     world.set_user(this);
+    auto fb = std::make_shared<Fallbacks>();
+    if (!services.http) services.http = &fb->http;
+    if (!services.credentials) services.credentials = &fb->credentials;
+    if (!services.clock) services.clock = &fb->clock;
+    if (!services.adverts) services.adverts = &fb->adverts;
+    fallbacks_ = std::move(fb);
 }
 
 } // namespace game

@@ -1,9 +1,14 @@
 #pragma once
 // The game: the world runtime, the shared globals and the services objects reach.
 #include <filesystem>
+#include <memory>
 
 #include "engine/audio/audio.hpp"
 #include "engine/draw/canvas.hpp"
+#include "engine/draw/image_codec.hpp"
+#include "engine/io/http.hpp"
+#include "engine/io/lan.hpp"
+#include "engine/io/services.hpp"
 #include "engine/world/world.hpp"
 #include "game/shell/global.hpp"
 
@@ -15,18 +20,47 @@ struct Paths {
     std::filesystem::path work;    // the save file and the character folders
 };
 
+/// The system services objects reach. Each defaults to a harmless stand-in (no network, no
+/// adverts, a fixed clock, a run-only credential store); the app and the tests plug in theirs.
+struct Services {
+    tb::io::Http* http = nullptr;
+    tb::io::Lan* lan = nullptr;
+    tb::io::CredentialStore* credentials = nullptr;
+    tb::io::Clock* clock = nullptr;
+    tb::io::Adverts* adverts = nullptr;
+    tb::io::MessageBox* message_box = nullptr;
+    tb::io::UrlOpener* url_opener = nullptr;
+    tb::ImageCodec* images = nullptr;
+    const tb::SoundTable* sounds = nullptr;
+    tb::io::Platform platform = tb::io::Platform::Desktop;
+};
+
 class Game {
 public:
-    Game(tb::Canvas& canvas, tb::Audio& audio, Paths paths);
+    Game(tb::Canvas& canvas, tb::Audio& audio, Paths paths, Services services = {});
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
     tb::World world;
     Global global;
     Paths paths;
+    Services services;
+
+    [[nodiscard]] bool is_android() const { return services.platform == tb::io::Platform::Android; }
+
+    // Assets by name (look them up once, at creation, and keep the id).
+    [[nodiscard]] tb::SpriteId sprite(std::string_view name) const { return canvas().sprites().id(name); }
+    [[nodiscard]] tb::FontId font(std::string_view name) const { return canvas().fonts().find(name); }
+    [[nodiscard]] tb::SoundId sound(std::string_view name) const {
+        return services.sounds ? services.sounds->find(name) : tb::no_sound;
+    }
+    void play(tb::SoundId s, bool loop = false) const { audio().play(s, loop); }
 
     [[nodiscard]] tb::Canvas& canvas() const { return world.canvas(); }
     [[nodiscard]] tb::Audio& audio() const { return world.audio(); }
+
+private:
+    std::shared_ptr<void> fallbacks_;
 };
 
 /// Base of every game object: reaches the game, its globals and its services.
@@ -35,6 +69,7 @@ public:
     [[nodiscard]] Game& game() const { return *static_cast<Game*>(world().user()); }
     [[nodiscard]] Global& global() const { return game().global; }
     [[nodiscard]] tb::Input& input() const { return world().input(); }
+    [[nodiscard]] Services& services() const { return game().services; }
 };
 
 } // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// Whole-file reads and writes, atomic replacement and folders. Paths are built only from
+// validated ids under a base folder; raw text never becomes a path.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tb::io {
+
+[[nodiscard]] std::optional<std::string> read_text_file(const std::filesystem::path& p);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> read_binary_file(const std::filesystem::path& p);
+
+/// Writes a temporary file in the same folder, flushes it to disk and renames it over `p`,
+/// so a crash or a failure at any point leaves either the old file or the new one, whole.
+/// Returns false (and leaves the old file untouched) on any failure.
+[[nodiscard]] bool write_file_atomic(const std::filesystem::path& p, std::string_view bytes);
+[[nodiscard]] bool write_file_atomic(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes);
+
+[[nodiscard]] bool make_folder(const std::filesystem::path& p);
+[[nodiscard]] bool remove_folder(const std::filesystem::path& p);
+[[nodiscard]] bool remove_file(const std::filesystem::path& p);
+[[nodiscard]] bool file_exists(const std::filesystem::path& p);
+[[nodiscard]] bool folder_exists(const std::filesystem::path& p);
+/// Names of the entries of a folder, sorted (byte order), so listings are stable.
+[[nodiscard]] std::vector<std::string> list_folder(const std::filesystem::path& p);
+
+/// Whether `id` is a non-empty run of decimal digits (at most 18), the only form a file or
+/// folder name taken from data may have.
+[[nodiscard]] bool is_decimal_id(std::string_view id);
+/// base / id when id is a decimal id, else nullopt.
+[[nodiscard]] std::optional<std::filesystem::path> child_by_id(const std::filesystem::path& base, std::string_view id);
+
+} // namespace tb::io
