@@ -11,6 +11,7 @@
 #include "engine/io/services.hpp"
 #include "engine/world/world.hpp"
 #include "game/shell/global.hpp"
+#include "game/shell/texts.hpp"
 
 namespace game {
 
@@ -45,6 +46,7 @@ public:
     Global global;
     Paths paths;
     Services services;
+    TextTables texts;  // both languages; start-up loads them with cargar_idiomas
 
     [[nodiscard]] bool is_android() const { return services.platform == tb::io::Platform::Android; }
 
