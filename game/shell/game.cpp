@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "game/shell/startup.hpp"
+
 namespace game {
 
 namespace {
@@ -11,6 +13,7 @@ struct Fallbacks {
     tb::io::MemoryCredentialStore credentials;
     tb::io::FixedClock clock;
     tb::io::NoAdverts adverts;
+    HeadlessDisplay display;
 };
 } // namespace
 
@@ -22,6 +25,10 @@ Game::Game(tb::Canvas& canvas, tb::Audio& audio, Paths p, Services s)
     if (!services.credentials) services.credentials = &fb->credentials;
     if (!services.clock) services.clock = &fb->clock;
     if (!services.adverts) services.adverts = &fb->adverts;
+    if (!services.display) services.display = &fb->display;
+    get_nivel = get_nivel_sin_tabla;
+    cargar_personajes_default = [](Game&) {};
+    world.add_system(&frame_rate);
     fallbacks_ = std::move(fb);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The game: the world runtime, the shared globals and the services objects reach.
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "engine/audio/audio.hpp"
 #include "engine/draw/canvas.hpp"
@@ -10,6 +12,8 @@
 #include "engine/io/lan.hpp"
 #include "engine/io/services.hpp"
 #include "engine/world/world.hpp"
+#include "game/shell/display.hpp"
+#include "game/shell/frame_rate.hpp"
 #include "game/shell/global.hpp"
 #include "game/shell/texts.hpp"
 
@@ -33,6 +37,7 @@ struct Services {
     tb::io::UrlOpener* url_opener = nullptr;
     tb::ImageCodec* images = nullptr;
     const tb::SoundTable* sounds = nullptr;
+    Display* display = nullptr;  // window and display size; headless unless the app plugs one in
     tb::io::Platform platform = tb::io::Platform::Desktop;
 };
 
@@ -42,12 +47,20 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    /// Frames completed in the last second (the performance gate reads it). Declared before the
+    /// world, which tells its systems when it empties its room on the way out.
+    FrameRateMeter frame_rate{*this};
     tb::World world;
     Global global;
     Paths paths;
     Services services;
     TextTables texts;  // both languages; start-up loads them with cargar_idiomas
 
+    /// Routines of later subsystems that start-up calls, plugged in by those subsystems. The
+    /// defaults do the least start-up needs: `get_nivel` clears the level record as an id
+    /// without a row does; `cargar_personajes_default` does nothing.
+    std::function<void(Game&, std::string_view id)> get_nivel;
+    std::function<void(Game&)> cargar_personajes_default;
     [[nodiscard]] bool is_android() const { return services.platform == tb::io::Platform::Android; }
 
     // Assets by name (look them up once, at creation, and keep the id).

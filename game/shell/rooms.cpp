@@ -1,0 +1,67 @@
+#include "game/shell/rooms.hpp"
+
+#include <string>
+
+#include "game/shell/adverts.hpp"
+#include "game/shell/fades.hpp"
+#include "game/shell/room_setup.hpp"
+#include "game/shell/startup.hpp"
+
+namespace game {
+
+namespace {
+void add_if_absent(Game& game, tb::RoomDef def) {
+    if (game.world.room_id(def.name) == tb::no_room) game.world.add_room(std::move(def));
+}
+
+tb::RoomDef room(std::string name, std::function<void(tb::World&)> populate) {
+    tb::RoomDef d;
+    d.name = std::move(name);
+    d.populate = std::move(populate);
+    return d;
+}
+} // namespace
+
+void register_shell_rooms(Game& game) {
+    add_if_absent(game, room(std::string(rm_inicio), [](tb::World& w) { w.create<variables>(0, 0); }));
+    add_if_absent(game, room("rm_menu_aventura_adv", [](tb::World& w) {
+        w.create<publicidad_intersticial>(0, 0);
+        w.create<ctrl_intermedio_tras_x_muertes>(0, 0);
+    }));
+    add_if_absent(game, room("rm_intro_idioma", [](tb::World& w) { w.create<placeholder_language_room>(0, 0); }));
+    add_if_absent(game, room("rm_load_data", [](tb::World& w) { w.create<placeholder_login_room>(0, 0); }));
+    add_if_absent(game, room("rm_titlescreen", [](tb::World& w) { w.create<placeholder_screen>(0, 0); }));
+    add_if_absent(game, room("rm_menu_aventura2", [](tb::World& w) {
+        w.create<placeholder_screen>(0, 0);
+        w.create<ctrl_fade_out>(0, 0);
+    }));
+}
+
+void start_game(Game& game) { game.world.enter_room(game.world.room_id(rm_inicio)); }
+
+void placeholder_language_room::on_create() { resoluciones(game()); }
+
+void placeholder_language_room::on_step() {
+    if (chosen || !input().mouse_check_button_released(tb::MouseButton::Left)) return;
+    chosen = true;
+    global().idioma = input().mouse_gui_x() < global().game_width / 2.0 ? 0 : 1;
+    alarm[0] = 10;
+}
+
+void placeholder_language_room::on_alarm(int i) {
+    if (i == 0) world().room_goto("rm_load_data");
+}
+
+void placeholder_login_room::on_create() {
+    global().cuenta_conectada = 0;
+    resoluciones(game());
+    alarm[0] = 1;
+}
+
+void placeholder_login_room::on_alarm(int i) {
+    if (i == 0) world().room_goto("rm_titlescreen");
+}
+
+void placeholder_screen::on_create() { resoluciones(game()); }
+
+} // namespace game
