@@ -33,8 +33,9 @@ void get_nivel_sin_tabla(Game& game, std::string_view id) {
 
 void iniciar_juego(Game& game) {
     Global& g = game.global;
-    // 1. Both text tables, Spanish then English.
-    // TEXT TABLES: call cargar_idiomas here once the text tables are in the shell.
+    // 1. Both text tables, Spanish then English. A table that fails to load gives "" for its
+    //    texts; the game still runs.
+    (void)game.texts.cargar_idiomas(game.paths.assets);
     // 2. The built-in characters, on the very first run.
     if (game.cargar_personajes_default) game.cargar_personajes_default(game);
     // 3.

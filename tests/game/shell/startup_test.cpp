@@ -61,6 +61,8 @@ TEST(Startup, FirstRunGoesToTheLanguageChoiceWithEveryDefault) {
     EXPECT_EQ(g.cancion_sonando_actual, 4);
     EXPECT_EQ(h.audio.master_gain(), 1.0);
     EXPECT_EQ(h.adverts.count("init"), 1);
+    EXPECT_TRUE(h.game->texts.loaded(game::idioma_spanish));
+    EXPECT_TRUE(h.game->texts.loaded(game::idioma_english));
     EXPECT_EQ(g.intersticial_id, std::string(game::build::interstitial_unit_id));
     // The language room's set-up wrote the first-run 1 (line 8).
     const auto lines = file_lines(h.save_path());
