@@ -19,12 +19,12 @@ void publicidad_intersticial::on_alarm(int i) {
     if (i == poll_timer) {
         if (services().adverts->interstitial_ready()) {
             services().adverts->show_interstitial();
-            instance_destroy();  // the screens behind go on while the advert is up
+            instance_destroy(); // the screens behind go on while the advert is up
         } else {
             alarm[poll_timer] = poll_frames;
         }
     } else if (i == give_up_timer) {
-        instance_destroy();  // no advert to be had: nobody is told
+        instance_destroy(); // no advert to be had: nobody is told
     }
 }
 

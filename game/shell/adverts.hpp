@@ -10,7 +10,7 @@ namespace game {
 /// advert only test whether one exists.
 class publicidad_intersticial : public Object {
     TB_KIND(publicidad_intersticial, Object, 1004)
-public:
+  public:
     static constexpr int poll_timer = 0, give_up_timer = 5;
     static constexpr int poll_frames = 10, give_up_frames = 240;
     void on_create() override;
@@ -24,7 +24,7 @@ public:
 /// campaign level menu.
 class ctrl_intermedio_tras_x_muertes : public Object {
     TB_KIND(ctrl_intermedio_tras_x_muertes, Object, 1005)
-public:
+  public:
     void on_create() override;
     void on_step() override;
     void on_draw(tb::Canvas&) override {}

@@ -5,7 +5,7 @@
 namespace game {
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     /// The display's current size in pixels.
     [[nodiscard]] virtual int display_width() const = 0;
@@ -21,14 +21,17 @@ public:
 
 /// A display that exists only in memory: a 16:9 full-HD screen unless told otherwise.
 class HeadlessDisplay : public Display {
-public:
+  public:
     HeadlessDisplay() = default;
     HeadlessDisplay(int w, int h) : width(w), height(h) {}
     [[nodiscard]] int display_width() const override { return width; }
     [[nodiscard]] int display_height() const override { return height; }
     [[nodiscard]] int window_width() const override { return window_w; }
     [[nodiscard]] int window_height() const override { return window_h; }
-    void set_window_size(int w, int h) override { window_w = w; window_h = h; }
+    void set_window_size(int w, int h) override {
+        window_w = w;
+        window_h = h;
+    }
     [[nodiscard]] bool full_screen() const override { return full; }
     void set_full_screen(bool on) override { full = on; }
     void reset_display(int antialias, bool vsync) override {

@@ -10,7 +10,9 @@ namespace game {
 
 namespace {
 // Opacity as a whole count of steps: 0.1 added ten times is then exactly 1.
-int steps_of(double v, int per_unit) { return static_cast<int>(std::lround(v * per_unit)); }
+int steps_of(double v, int per_unit) {
+    return static_cast<int>(std::lround(v * per_unit));
+}
 
 void black_cover(Object& self, tb::Canvas& c, double alpha) {
     if (alpha <= 0) return;
@@ -30,7 +32,7 @@ void draw_background_fade(Object& screen, int& trans_flag, double& trans_alpha) 
         if (tenths > 10) {
             trans_alpha = 1;
             trans_flag = trans_idle;
-            screen.event_user(10);  // the screen leaves for the room it chose before
+            screen.event_user(10); // the screen leaves for the room it chose before
         }
     } else if (trans_flag == trans_uncover) {
         --tenths;
@@ -42,7 +44,8 @@ void draw_background_fade(Object& screen, int& trans_flag, double& trans_alpha) 
     }
     if (!buen_rendimiento(screen.game())) return;
     const tb::World& w = screen.world();
-    if (w.backgrounds.empty() || w.backgrounds[0].sprite == tb::no_sprite || trans_alpha <= 0) return;
+    if (w.backgrounds.empty() || w.backgrounds[0].sprite == tb::no_sprite || trans_alpha <= 0)
+        return;
     const tb::BackgroundLayer& b = w.backgrounds[0];
     tb::Canvas& c = screen.game().canvas();
     c.draw_set_alpha(trans_alpha);
@@ -87,10 +90,11 @@ void loading_effect::on_create() {
 
 void loading_effect::on_draw(tb::Canvas& c) {
     const double a = std::max(0.0, alfa);
-    if (a > 0) {  // at opacity 0 there is nothing to see
+    if (a > 0) { // at opacity 0 there is nothing to see
         for (int i = 0; i < 6; ++i) {
             const double r = (i * 60 + angle) * std::numbers::pi / 180;
-            c.draw_sprite_ext(ball_, 0, x + rad * std::cos(r), y - rad * std::sin(r), 1, 1, 0, tb::c_white, a);
+            c.draw_sprite_ext(ball_, 0, x + rad * std::cos(r), y - rad * std::sin(r), 1, 1, 0,
+                              tb::c_white, a);
         }
     }
     angle += 2;

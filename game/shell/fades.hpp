@@ -23,7 +23,7 @@ inline constexpr double depth_black_cover = -1e9;
 /// Fade to black, made by a screen about to leave; the room stays black until it is left.
 class ctrl_fade_in : public Object {
     TB_KIND(ctrl_fade_in, Object, 1001)
-public:
+  public:
     void on_create() override;
     void on_draw(tb::Canvas& c) override;
     double alpha = 0;
@@ -33,7 +33,7 @@ public:
 /// frames when the room before set `transicion_fade_out`, and otherwise removes itself at once.
 class ctrl_fade_out : public Object {
     TB_KIND(ctrl_fade_out, Object, 1002)
-public:
+  public:
     void on_create() override;
     void on_draw(tb::Canvas& c) override;
     double alpha = 1;
@@ -43,14 +43,14 @@ public:
 /// wait shorter than 40 frames shows nothing; it then fades in over 20 frames.
 class loading_effect : public Object {
     TB_KIND(loading_effect, Object, 1003)
-public:
+  public:
     void on_create() override;
     void on_draw(tb::Canvas& c) override;
     double alfa = -2;
     double rad = 32;
     double angle = 0;
 
-private:
+  private:
     tb::SpriteId ball_ = tb::no_sprite;
 };
 

@@ -17,7 +17,8 @@ void FrameRateMeter::step(tb::World&) {
     }
     stamps_.push_back(t);
     // Keep one second; a clock that steps back (it should not) only shortens the window.
-    while (!stamps_.empty() && (stamps_.front() <= t - 1000 || stamps_.front() > t)) stamps_.pop_front();
+    while (!stamps_.empty() && (stamps_.front() <= t - 1000 || stamps_.front() > t))
+        stamps_.pop_front();
 }
 
 int FrameRateMeter::fps() const {

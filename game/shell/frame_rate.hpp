@@ -11,7 +11,7 @@ namespace game {
 class Game;
 
 class FrameRateMeter : public tb::FrameSystem {
-public:
+  public:
     explicit FrameRateMeter(const Game& g) : game_(&g) {}
     /// Once per frame, after motion: this frame counts as completed.
     void step(tb::World&) override;
@@ -20,7 +20,7 @@ public:
     [[nodiscard]] int fps() const;
     static constexpr int target_fps = 60;
 
-private:
+  private:
     [[nodiscard]] std::int64_t now() const;
     const Game* game_;
     std::deque<std::int64_t> stamps_;

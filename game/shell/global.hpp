@@ -23,43 +23,43 @@ inline constexpr int levels_per_part = 8;
 struct ScreenGlobals {
     std::string version_actual = "1.3";
     int game_height = 603;
-    int game_width = 1072;  // start-up computes it from the display, at least 900
-    std::string publicidad_id;     // banner unit (a build setting, set by start-up)
-    std::string intersticial_id;   // interstitial unit (a build setting, set by start-up)
+    int game_width = 1072;       // start-up computes it from the display, at least 900
+    std::string publicidad_id;   // banner unit (a build setting, set by start-up)
+    std::string intersticial_id; // interstitial unit (a build setting, set by start-up)
 };
 
 // ---- saved in partida.sav ------------------------------------------------------------------
 struct SavedGlobals {
-    int idioma = 0;                            // 0 Spanish, 1 English
-    std::string aventura_personaje_elegido;    // campaign character's folder id, "" none
-    std::string cuenta_nombre;                 // web-service account, "" none
-    std::string cuenta_password;               // kept in the credential store, never in the file
-    int cancion_por_defecto = 0;               // battle theme: 0, 2, 3 or 4
+    int idioma = 0;                         // 0 Spanish, 1 English
+    std::string aventura_personaje_elegido; // campaign character's folder id, "" none
+    std::string cuenta_nombre;              // web-service account, "" none
+    std::string cuenta_password;            // kept in the credential store, never in the file
+    int cancion_por_defecto = 0;            // battle theme: 0, 2, 3 or 4
     int easter_egg_OV = 0;
     int galeria_first_time = 0;
-    int first_time_playing_tmb = 0;            // 0 until the first start went to the language choice
+    int first_time_playing_tmb = 0; // 0 until the first start went to the language choice
     std::array<std::array<int, levels_per_part>, part_slots> aventura_nivel_superado{};
     std::array<int, part_slots> first_time_mundo_aventura{};
     int easter_egg_hard_mode_cpu = 0;
     int volumen_encendido = 1;
     int second_time_sudden_movs = 0;
-    int dinero = 0;                            // 0 to 999
-    std::array<int, part_slots> comprado_mundo_aventura{};  // only slots 5-7 are sold and saved
-    int fecha_abierto_cofre = -1;              // day of the month of the last chest, -1 never
-    double sensibilidad_dedo_tactil = 2;       // touch steering gain, 0 to 4
+    int dinero = 0;                                        // 0 to 999
+    std::array<int, part_slots> comprado_mundo_aventura{}; // only slots 5-7 are sold and saved
+    int fecha_abierto_cofre = -1;        // day of the month of the last chest, -1 never
+    double sensibilidad_dedo_tactil = 2; // touch steering gain, 0 to 4
 };
 
 // ---- run-only, reset by start-up -----------------------------------------------------------
 struct RunGlobals {
-    int mal_rendimiento = 0;             // 1: performance gate closed until the next room set-up
-    int contador_muertes = 0;            // matches ended since the last advert break
+    int mal_rendimiento = 0;  // 1: performance gate closed until the next room set-up
+    int contador_muertes = 0; // matches ended since the last advert break
     int bonus_vidas_extra_credits = 0;
     // Character list.
     int pagina_selector_personajes = 0;
-    int turno_elegir_personaje = 0;      // 0 player 1, 1 player 2, 2 all picked
+    int turno_elegir_personaje = 0; // 0 player 1, 1 player 2, 2 all picked
     int turno_elegir_editando = 0;
-    std::string archivo_editor;          // folder path of the character in the editor, "" new
-    std::string archivo_player1;         // folder ids of the two picks
+    std::string archivo_editor;  // folder path of the character in the editor, "" new
+    std::string archivo_player1; // folder ids of the two picks
     std::string archivo_player2;
     int p1x = -1, p1y = -1, p2x = -1, p2y = -1;
     int modo_1_or_2_players = 2;
@@ -69,24 +69,24 @@ struct RunGlobals {
     double remember_scroll_campaing = 64;
     // Account's best time trial, split as t div 3600, (t mod 3600) div 60, t mod 60.
     int record_CR_minutos = 0, record_CR_segundos = 0, record_CR_milisegundos = 0;
-    int escenario_skin = 0;              // stage 0 to 7
-    std::string modo_juego_nombre;       // the mode string
-    std::string sub_modo_juego;          // the challenge sub-mode
+    int escenario_skin = 0;        // stage 0 to 7
+    std::string modo_juego_nombre; // the mode string
+    std::string sub_modo_juego;    // the challenge sub-mode
     // Gallery.
     std::string galeria_default_search;
     int galeria_default_page = 0;
     int galeria_default_order = 0;
     std::string gallery_back_button = "rm_menu";
-    int acabado_de_encender = 0;         // 0 until the title screen first opens in this run
+    int acabado_de_encender = 0; // 0 until the title screen first opens in this run
     int retos_online_visto_del_reves = 1;
-    int escribiendo_login_paso_aux = 0;  // login/registration entry step: 0 name, 1 password, 2 mail
+    int escribiendo_login_paso_aux = 0; // login/registration entry step: 0 name, 1 password, 2 mail
     int hard_extra_mode = 0;
     std::string registro_temp_user, registro_temp_pass, registro_temp_mail;
     // Set again by start-up's later steps (their defaults are the same).
-    int servidor_cliente_online = 0;     // LAN role: 0 host, 1 client
+    int servidor_cliente_online = 0; // LAN role: 0 host, 1 client
     int aviso_movimientos_bruscos = 0;
     int cuenta_conectada = 0;
-    int transicion_fade_out = 0;         // 1: the next room opens from black
+    int transicion_fade_out = 0; // 1: the next room opens from black
     int title_screen_come_from = 0;
     int intro_niveles_combate_o_menu = 0;
 };
@@ -97,17 +97,17 @@ struct RunGlobals {
 struct SharedRunGlobals {
     // Dialog action codes and the character editor.
     std::string previous_room_character_list = "rm_character_list";
-    std::string archivo_editor_reduced;  // bare folder id picked in the list's edit mode
+    std::string archivo_editor_reduced; // bare folder id picked in the list's edit mode
     // Front end: campaign choice, part sale, match music, sensitivity screen's way back.
-    int aventura_mundo_elegido = 1;      // part 1 to 8
-    int aventura_nivel_elegido = 0;      // level index 0 to 7
+    int aventura_mundo_elegido = 1; // part 1 to 8
+    int aventura_nivel_elegido = 0; // level index 0 to 7
     int temp_alert_pm_cost = 0;
     int temp_alert_pm_i = 0;
-    int cancion_sonando_actual = 4;      // the match music (start-up's level clear sets 4)
+    int cancion_sonando_actual = 4; // the match music (start-up's level clear sets 4)
     std::string sens_regreso = "rm_configuracion";
     // Challenges.
     std::string id_reto_elegido;
-    double reto_puntos_J1_comparar = 0;  // the rival's time to beat, frames
+    double reto_puntos_J1_comparar = 0; // the rival's time to beat, frames
     std::string reto_nombre_Jotro;
     double reto_puntos_J2_comparar = 0;
     int poder_borrar_reto = 0;
@@ -119,8 +119,8 @@ struct SharedRunGlobals {
     std::string id_skin_reportada;
     std::string motivo_skin_reportada;
     // Match state the level controller resets when a match is set up.
-    int fin_de_juego = 0;                // 1 once the end of the match has been judged
-    int colisionando = 0;                // the combatants' bump lock
+    int fin_de_juego = 0; // 1 once the end of the match has been judged
+    int colisionando = 0; // the combatants' bump lock
     int flag_fail_maletines_inflamables = 0;
     int flag_zumo_exprimido_a_tope = 0;
 };
@@ -130,7 +130,7 @@ struct SharedRunGlobals {
 /// so these defaults are also the "no row" record. Never saved.
 struct RegistroNivel {
     std::string aventura_resumen;
-    int aventura_tiempo = 0;             // seconds on the level clock, 0 none
+    int aventura_tiempo = 0; // seconds on the level clock, 0 none
     std::string aventura_reglas_tiempo = "Malo";
     int aventura_nplayers = 1;
     int aventura_vidasP1 = 0;
@@ -164,8 +164,8 @@ struct RegistroNivel {
     int aventura_exprimidor = 0;
     int aventura_boss = 0;
     int aventura_flag_victoria_excepcional = 0;
-    double aventura_cosas_quemandose = 0;  // derived: aventura_ITrebotadores / 2
-    double aventura_goles_entrados = 0;    // derived: aventura_ITrebotadores - 1
+    double aventura_cosas_quemandose = 0; // derived: aventura_ITrebotadores / 2
+    double aventura_goles_entrados = 0;   // derived: aventura_ITrebotadores - 1
 };
 
 /// Every shared global. Start-up gives each group its defaults in its own step.

@@ -23,23 +23,31 @@ tb::RoomDef room(std::string name, std::function<void(tb::World&)> populate) {
 } // namespace
 
 void register_shell_rooms(Game& game) {
-    add_if_absent(game, room(std::string(rm_inicio), [](tb::World& w) { w.create<variables>(0, 0); }));
+    add_if_absent(game,
+                  room(std::string(rm_inicio), [](tb::World& w) { w.create<variables>(0, 0); }));
     add_if_absent(game, room("rm_menu_aventura_adv", [](tb::World& w) {
-        w.create<publicidad_intersticial>(0, 0);
-        w.create<ctrl_intermedio_tras_x_muertes>(0, 0);
-    }));
-    add_if_absent(game, room("rm_intro_idioma", [](tb::World& w) { w.create<placeholder_language_room>(0, 0); }));
-    add_if_absent(game, room("rm_load_data", [](tb::World& w) { w.create<placeholder_login_room>(0, 0); }));
-    add_if_absent(game, room("rm_titlescreen", [](tb::World& w) { w.create<placeholder_screen>(0, 0); }));
+                      w.create<publicidad_intersticial>(0, 0);
+                      w.create<ctrl_intermedio_tras_x_muertes>(0, 0);
+                  }));
+    add_if_absent(game, room("rm_intro_idioma",
+                             [](tb::World& w) { w.create<placeholder_language_room>(0, 0); }));
+    add_if_absent(
+        game, room("rm_load_data", [](tb::World& w) { w.create<placeholder_login_room>(0, 0); }));
+    add_if_absent(game,
+                  room("rm_titlescreen", [](tb::World& w) { w.create<placeholder_screen>(0, 0); }));
     add_if_absent(game, room("rm_menu_aventura2", [](tb::World& w) {
-        w.create<placeholder_screen>(0, 0);
-        w.create<ctrl_fade_out>(0, 0);
-    }));
+                      w.create<placeholder_screen>(0, 0);
+                      w.create<ctrl_fade_out>(0, 0);
+                  }));
 }
 
-void start_game(Game& game) { game.world.enter_room(game.world.room_id(rm_inicio)); }
+void start_game(Game& game) {
+    game.world.enter_room(game.world.room_id(rm_inicio));
+}
 
-void placeholder_language_room::on_create() { resoluciones(game()); }
+void placeholder_language_room::on_create() {
+    resoluciones(game());
+}
 
 void placeholder_language_room::on_step() {
     if (chosen || !input().mouse_check_button_released(tb::MouseButton::Left)) return;
@@ -62,6 +70,8 @@ void placeholder_login_room::on_alarm(int i) {
     if (i == 0) world().room_goto("rm_titlescreen");
 }
 
-void placeholder_screen::on_create() { resoluciones(game()); }
+void placeholder_screen::on_create() {
+    resoluciones(game());
+}
 
 } // namespace game

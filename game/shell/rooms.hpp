@@ -18,7 +18,7 @@ void start_game(Game& game);
 /// English) and 10 frames later goes to the login room; later clicks are ignored.
 class placeholder_language_room : public Object {
     TB_KIND(placeholder_language_room, Object, 1010)
-public:
+  public:
     void on_create() override;
     void on_step() override;
     void on_alarm(int i) override;
@@ -30,7 +30,7 @@ public:
 /// the real room does at start-up with no stored account).
 class placeholder_login_room : public Object {
     TB_KIND(placeholder_login_room, Object, 1011)
-public:
+  public:
     void on_create() override;
     void on_alarm(int i) override;
     void on_draw(tb::Canvas&) override {}
@@ -39,7 +39,7 @@ public:
 /// Stand-in for a screen with nothing of its own yet: the room set-up and nothing else.
 class placeholder_screen : public Object {
     TB_KIND(placeholder_screen, Object, 1012)
-public:
+  public:
     void on_create() override;
     void on_draw(tb::Canvas&) override {}
 };

@@ -22,7 +22,8 @@ inline constexpr std::string_view password_entry = "tumbolt-account";
 /// Restores the saved globals from the file's text. `stored_password` is the credential
 /// store's entry, used when line 4 is empty. A short file reads its missing lines as 0 (or ""),
 /// a line that holds no number as 0, and a value out of its range as its default.
-void leer_partida(Global& g, std::string_view text, const std::optional<std::string>& stored_password);
+void leer_partida(Global& g, std::string_view text,
+                  const std::optional<std::string>& stored_password);
 
 /// Replaces partida.sav with the current globals (atomically: a failed or interrupted write
 /// leaves the previous file whole) and keeps the password entry in step with cuenta_password.

@@ -43,15 +43,18 @@ void iniciar_juego(Game& game) {
     // 4. A different random sequence every run.
     {
         const tb::io::LocalTime t = game.services.clock->local_time();
-        const auto seed = static_cast<std::uint64_t>(game.services.clock->steady_ms()) * 1000003ULL ^
-                          (static_cast<std::uint64_t>(t.year) << 40) ^ (static_cast<std::uint64_t>(t.month) << 32) ^
-                          (static_cast<std::uint64_t>(t.day) << 24) ^ (static_cast<std::uint64_t>(t.hour) << 16) ^
-                          (static_cast<std::uint64_t>(t.minute) << 8) ^ static_cast<std::uint64_t>(t.second);
+        const auto seed =
+            static_cast<std::uint64_t>(game.services.clock->steady_ms()) * 1000003ULL ^
+            (static_cast<std::uint64_t>(t.year) << 40) ^
+            (static_cast<std::uint64_t>(t.month) << 32) ^
+            (static_cast<std::uint64_t>(t.day) << 24) ^ (static_cast<std::uint64_t>(t.hour) << 16) ^
+            (static_cast<std::uint64_t>(t.minute) << 8) ^ static_cast<std::uint64_t>(t.second);
         game.world.rng().reseed(seed);
     }
     // 5. Screen size.
     g.game_height = 603;
-    g.game_width = calcular_game_width(game.services.display->display_width(), game.services.display->display_height());
+    g.game_width = calcular_game_width(game.services.display->display_width(),
+                                       game.services.display->display_height());
     // 6. Run-only globals (the other subsystems' shared run state with them).
     static_cast<RunGlobals&>(g) = RunGlobals{};
     static_cast<SharedRunGlobals&>(g) = SharedRunGlobals{};
@@ -64,8 +67,10 @@ void iniciar_juego(Game& game) {
         g.comprado_mundo_aventura[i] = 0;
     }
     // 8. The level record cleared.
-    if (game.get_nivel) game.get_nivel(game, "0-0");
-    else get_nivel_sin_tabla(game, "0-0");
+    if (game.get_nivel)
+        game.get_nivel(game, "0-0");
+    else
+        get_nivel_sin_tabla(game, "0-0");
     // 9.
     g.servidor_cliente_online = 0;
     g.aviso_movimientos_bruscos = 0;

@@ -8,7 +8,7 @@
 namespace game {
 
 std::string normalizar_tiempo(double t) {
-    if (!(t > 0)) t = 0;  // durations are never negative; NaN counts as 0 too
+    if (!(t > 0)) t = 0; // durations are never negative; NaN counts as 0 too
     const double minutes = std::floor(t / 3600);
     t = std::fmod(t, 3600);
     const int seconds = static_cast<int>(std::floor(t / 60));
@@ -19,6 +19,8 @@ std::string normalizar_tiempo(double t) {
     return buf;
 }
 
-std::string normalizar_tiempo(std::string_view t) { return normalizar_tiempo(parse_number(t).value_or(0)); }
+std::string normalizar_tiempo(std::string_view t) {
+    return normalizar_tiempo(parse_number(t).value_or(0));
+}
 
 } // namespace game

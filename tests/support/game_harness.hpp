@@ -28,9 +28,10 @@ namespace tbtest {
 
 /// A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
-public:
+  public:
     TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tumbolt-test-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "tumbolt-test-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder");
         path = tmpl;
     }
@@ -48,11 +49,11 @@ struct GameOptions {
     int display_w = 1920, display_h = 1080;
     /// Run in this folder instead of a fresh one (a second run of the same player).
     std::optional<std::filesystem::path> work;
-    tb::io::CredentialStore* credentials = nullptr;  // the harness's own unless given
+    tb::io::CredentialStore* credentials = nullptr; // the harness's own unless given
 };
 
 class GameHarness {
-public:
+  public:
     explicit GameHarness(GameOptions o = {})
         : display(o.display_w, o.display_h),
           game(std::make_unique<game::Game>(
@@ -100,15 +101,17 @@ public:
     [[nodiscard]] game::Global& global() const { return game->global; }
     [[nodiscard]] tb::World& world() const { return game->world; }
     [[nodiscard]] const std::filesystem::path& work_folder() const { return game->paths.work; }
-    [[nodiscard]] std::filesystem::path save_path() const { return game->paths.work / "partida.sav"; }
+    [[nodiscard]] std::filesystem::path save_path() const {
+        return game->paths.work / "partida.sav";
+    }
 
     /// The rate the clock moves at: frames a second. Lower it to make a slow room.
     double fps = 60;
 
-private:
-    TempFolder work_;  // first: the game may write into it while it lives
+  private:
+    TempFolder work_; // first: the game may write into it while it lives
 
-public:
+  public:
     tb::SpriteTable sprites;
     tb::FontTable fonts;
     tb::RecordingCanvas canvas{sprites, fonts};
@@ -119,7 +122,7 @@ public:
     game::HeadlessDisplay display;
     std::unique_ptr<game::Game> game;
 
-private:
+  private:
     game::Services services_for(const GameOptions& o) {
         game::Services s;
         s.clock = &clock;

@@ -9,7 +9,7 @@
 namespace tbtest {
 
 class RecordingAdverts : public tb::io::Adverts {
-public:
+  public:
     void init() override { calls.emplace_back("init"); }
     void load_interstitial() override { calls.emplace_back("load_interstitial"); }
     [[nodiscard]] bool interstitial_ready() const override {
@@ -17,20 +17,23 @@ public:
         return ready_after_polls > 0 && polls >= ready_after_polls;
     }
     void show_interstitial() override { calls.emplace_back("show_interstitial"); }
-    void add_banner(int position) override { calls.push_back("add_banner " + std::to_string(position)); }
+    void add_banner(int position) override {
+        calls.push_back("add_banner " + std::to_string(position));
+    }
     void remove_banner() override { calls.emplace_back("remove_banner"); }
     [[nodiscard]] int banner_width() const override { return 320; }
     [[nodiscard]] int banner_height() const override { return 50; }
 
     [[nodiscard]] int count(const std::string& call) const {
         int n = 0;
-        for (const auto& c : calls) n += c == call ? 1 : 0;
+        for (const auto& c : calls)
+            n += c == call ? 1 : 0;
         return n;
     }
 
     std::vector<std::string> calls;
     mutable int polls = 0;
-    int ready_after_polls = 0;  // 0: never ready
+    int ready_after_polls = 0; // 0: never ready
 };
 
 } // namespace tbtest

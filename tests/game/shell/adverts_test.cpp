@@ -34,14 +34,14 @@ TEST(Interstitial, GoneAtOnceOffPhones) {
 
 TEST(Interstitial, PollsEveryTenFramesAndShowsWhenReady) {
     struct Case {
-        int ready_after_polls;  // 0: never (no network)
+        int ready_after_polls; // 0: never (no network)
         int gone_at_frame;
         bool shown;
     };
     const Case cases[] = {
-        {3, 30, true},    // ready at the third poll
-        {24, 240, true},  // ready at frame 240, when the give-up timer fires too: still shown
-        {0, 240, false},  // never ready: gives up after 4 seconds, nobody is told
+        {3, 30, true},   // ready at the third poll
+        {24, 240, true}, // ready at frame 240, when the give-up timer fires too: still shown
+        {0, 240, false}, // never ready: gives up after 4 seconds, nobody is told
     };
     for (const Case& c : cases) {
         GameHarness h(phone());
@@ -69,7 +69,8 @@ TEST(AdvertWaitingRoom, DesktopGoesOnAtItsFirstStepWithNoSpinnerSeen) {
     EXPECT_EQ(h.world().count<game::loading_effect>(), 1);
     h.step();
     EXPECT_EQ(h.room(), "rm_menu_aventura2");
-    for (const auto& im : h.canvas.all<tb::cmd::Image>()) EXPECT_EQ(im.alpha, 0);
+    for (const auto& im : h.canvas.all<tb::cmd::Image>())
+        EXPECT_EQ(im.alpha, 0);
     EXPECT_EQ(h.adverts.count("show_interstitial"), 0);
 }
 
@@ -82,7 +83,8 @@ TEST(AdvertWaitingRoom, PhoneWithoutNetworkShowsTheSpinnerAndLeavesAfter240Frame
         h.canvas.clear();
         h.step();
         ++frames;
-        for (const auto& im : h.canvas.all<tb::cmd::Image>()) spinner_seen = spinner_seen || im.alpha > 0;
+        for (const auto& im : h.canvas.all<tb::cmd::Image>())
+            spinner_seen = spinner_seen || im.alpha > 0;
     }
     // Timers fire before the update steps: the controller sees it gone in the same frame.
     EXPECT_EQ(frames, 240);
@@ -96,7 +98,7 @@ TEST(AdvertWaitingRoom, PhoneShowsAReadyAdvertAndGoesOn) {
     h.adverts.ready_after_polls = 2;
     enter_waiting_room(h);
     ASSERT_TRUE(h.run_until(100, [&] { return h.room() == "rm_menu_aventura2"; }));
-    EXPECT_EQ(h.frame(), 20u);  // shown at the second poll, left in that frame
+    EXPECT_EQ(h.frame(), 20u); // shown at the second poll, left in that frame
     EXPECT_EQ(h.adverts.count("show_interstitial"), 1);
 }
 

@@ -15,7 +15,7 @@ using tbtest::GameHarness;
 // A menu screen: its draw step runs the cover fade and notes when user event 10 arrives.
 class menu_probe : public game::Object {
     TB_KIND(menu_probe, game::Object, 9110)
-public:
+  public:
     void on_draw(tb::Canvas&) override {
         ++calls;
         game::draw_background_fade(*this, trans_flag, trans_alpha);
@@ -30,7 +30,7 @@ public:
 };
 
 class FadeRoom : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tb::SpriteInfo s;
         s.name = "spr_menu_bg";
@@ -42,7 +42,7 @@ protected:
         b.sprite = cover;
         b.x = 5;
         b.y = 7;
-        b.visible = false;  // menus draw it themselves, as the cover
+        b.visible = false; // menus draw it themselves, as the cover
         d.backgrounds.push_back(b);
         h.enter(d);
         screen = h.world().spawn<menu_probe>(0, 0);
@@ -70,7 +70,7 @@ TEST_F(FadeRoom, UncoveringFromOneTakesTenCalls) {
         EXPECT_NEAR(step_and_cover(), (10 - call) / 10.0, 1e-12) << "call " << call;
         EXPECT_EQ(screen->trans_flag, game::trans_uncover) << "call " << call;
     }
-    EXPECT_EQ(step_and_cover(), -1);  // tenth call: no cover, idle
+    EXPECT_EQ(step_and_cover(), -1); // tenth call: no cover, idle
     EXPECT_EQ(screen->trans_flag, game::trans_idle);
     EXPECT_EQ(screen->trans_alpha, 0);
     EXPECT_EQ(step_and_cover(), -1);
@@ -94,7 +94,8 @@ TEST_F(FadeRoom, ClosedGateDrawsNoCoverButKeepsTheTiming) {
     h.global().mal_rendimiento = 1;
     screen->trans_flag = game::trans_cover;
     screen->trans_alpha = 0;
-    for (int call = 1; call <= 11; ++call) EXPECT_EQ(step_and_cover(), -1) << "call " << call;
+    for (int call = 1; call <= 11; ++call)
+        EXPECT_EQ(step_and_cover(), -1) << "call " << call;
     EXPECT_EQ(screen->event10_calls, std::vector<int>{11});
 }
 
@@ -150,7 +151,8 @@ TEST(BlackFade, ToBlackThenFromBlackAcrossARoomChange) {
         drawn.push_back(c.empty() ? 0 : c.back());
     }
     // It draws 0 (nothing), 0.1, ... and holds at 1.
-    for (int i = 1; i <= 10; ++i) EXPECT_NEAR(drawn[i], i / 10.0, 1e-12) << "frame " << i + 1;
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_NEAR(drawn[i], i / 10.0, 1e-12) << "frame " << i + 1;
     EXPECT_EQ(drawn[11], 1.0);
 
     h.world().room_goto("rm_next");
@@ -164,7 +166,8 @@ TEST(BlackFade, ToBlackThenFromBlackAcrossARoomChange) {
         const auto c = black_covers(h.canvas);
         drawn.push_back(c.empty() ? -1 : c.back());
     }
-    for (int i = 0; i < 10; ++i) EXPECT_NEAR(drawn[i], 1.0 - i / 10.0, 1e-12) << "frame " << i + 1;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(drawn[i], 1.0 - i / 10.0, 1e-12) << "frame " << i + 1;
     EXPECT_EQ(drawn[10], -1);
     EXPECT_FALSE(h.world().any<game::ctrl_fade_out>());
 }
@@ -183,15 +186,16 @@ TEST(Spinner, ShowsNothingForFortyFramesThenTurnsCounterclockwise) {
     ASSERT_NE(spin, nullptr);
     auto visible_balls = [&] {
         int n = 0;
-        for (const auto& im : h.canvas.all<tb::cmd::Image>()) n += (im.image.id == ball && im.alpha > 0) ? 1 : 0;
+        for (const auto& im : h.canvas.all<tb::cmd::Image>())
+            n += (im.image.id == ball && im.alpha > 0) ? 1 : 0;
         return n;
     };
     h.step(40);
-    EXPECT_EQ(visible_balls(), 0);  // removed now, it would have shown nothing
-    h.step();                       // draw 41 is still at opacity 0
+    EXPECT_EQ(visible_balls(), 0); // removed now, it would have shown nothing
+    h.step();                      // draw 41 is still at opacity 0
     EXPECT_EQ(visible_balls(), 0);
     h.canvas.clear();
-    h.step();  // draw 42: 0.05
+    h.step(); // draw 42: 0.05
     auto balls = h.canvas.all<tb::cmd::Image>();
     ASSERT_EQ(balls.size(), 6u);
     EXPECT_NEAR(balls[0].alpha, 0.05, 1e-12);

@@ -14,7 +14,7 @@ using tbtest::GameHarness;
 // Asks the gate in every draw step, as decorative drawing does, and keeps the answers.
 class gate_probe : public game::Object {
     TB_KIND(gate_probe, game::Object, 9100)
-public:
+  public:
     void on_draw(tb::Canvas&) override { answers.push_back(game::buen_rendimiento(game())); }
     std::vector<int> answers;
 };
@@ -51,7 +51,7 @@ TEST(RoomSetup, FitsViewSurfaceAndWindowForgetsInputAndSaves) {
     EXPECT_FALSE(w.input().keyboard_check(tb::vk_left));
     EXPECT_FALSE(w.input().mouse_check_button(tb::MouseButton::Left));
     EXPECT_TRUE(tb::io::file_exists(h.save_path()));
-    EXPECT_EQ(h.display.resets, 0);  // desktop: the display is left alone
+    EXPECT_EQ(h.display.resets, 0); // desktop: the display is left alone
 }
 
 TEST(RoomSetup, OnPhonesARespawnPressDoesNotCarryIntoTheNewRoom) {
@@ -83,7 +83,7 @@ TEST(PerformanceGate, JudgesTheLastSecond) {
         GameHarness h;
         h.fps = c.fps;
         h.enter(plain_room("rm_a"));
-        h.step(static_cast<int>(c.fps) * 2);  // two seconds at that rate
+        h.step(static_cast<int>(c.fps) * 2); // two seconds at that rate
         EXPECT_EQ(game::buen_rendimiento(*h.game), c.open) << c.fps << " frames a second";
     }
 }
@@ -92,7 +92,7 @@ TEST(PerformanceGate, StaysOpenUntilAWholeSecondHasBeenSeen) {
     GameHarness h;
     h.fps = 20;
     h.enter(plain_room("rm_a"));
-    h.step(19);  // 950 ms: nothing to judge by yet
+    h.step(19); // 950 ms: nothing to judge by yet
     EXPECT_EQ(game::buen_rendimiento(*h.game), 1);
 }
 
@@ -104,11 +104,11 @@ TEST(PerformanceGate, ClosesOnASlowSecondAndStaysClosedForTheRoom) {
     h.step(90);
     EXPECT_EQ(probe->answers.back(), 1);
     h.fps = 20;
-    h.step(30);  // a slow second and a half
+    h.step(30); // a slow second and a half
     EXPECT_EQ(probe->answers.back(), 0);
     EXPECT_EQ(h.global().mal_rendimiento, 1);
     h.fps = 60;
-    h.step(180);  // the rate recovers, the gate stays closed
+    h.step(180); // the rate recovers, the gate stays closed
     EXPECT_EQ(probe->answers.back(), 0);
     // The next room set-up opens it again.
     game::resoluciones(*h.game);

@@ -23,7 +23,9 @@ std::vector<std::string> lines_of(const std::string& text) {
     return out;
 }
 
-std::string saved_text(const GameHarness& h) { return tb::io::read_text_file(h.save_path()).value_or(""); }
+std::string saved_text(const GameHarness& h) {
+    return tb::io::read_text_file(h.save_path()).value_or("");
+}
 
 // Every saved global away from its default.
 game::Global everything_set(double sensitivity) {
@@ -37,7 +39,8 @@ game::Global everything_set(double sensitivity) {
     g.galeria_first_time = 1;
     g.first_time_playing_tmb = 1;
     for (int p = 0; p < game::part_slots; ++p) {
-        for (int l = 0; l < game::levels_per_part; ++l) g.aventura_nivel_superado[p][l] = (p + l) % 2;
+        for (int l = 0; l < game::levels_per_part; ++l)
+            g.aventura_nivel_superado[p][l] = (p + l) % 2;
         g.first_time_mundo_aventura[p] = p % 3 == 0 ? 1 : 0;
     }
     g.easter_egg_hard_mode_cpu = 1;
@@ -81,9 +84,11 @@ TEST(SaveFile, RoundTripOfEverySavedGlobal) {
 
         GameHarness reader;
         ASSERT_TRUE(tb::io::write_file_atomic(reader.save_path(), saved_text(writer)));
-        ASSERT_TRUE(reader.credentials.store(game::password_entry, *store.load(game::password_entry)));
+        ASSERT_TRUE(
+            reader.credentials.store(game::password_entry, *store.load(game::password_entry)));
         game::cargar_partida(*reader.game);
-        expect_saved_equal(reader.global(), writer.global(), "sensitivity " + std::to_string(sensitivity));
+        expect_saved_equal(reader.global(), writer.global(),
+                           "sensitivity " + std::to_string(sensitivity));
     }
 }
 
@@ -93,11 +98,11 @@ TEST(SaveFile, LinesAndNumberForms) {
     g.fecha_abierto_cofre = -1;
     g.aventura_nivel_superado = {};
     g.first_time_mundo_aventura = {};
-    g.aventura_nivel_superado[0][0] = 1;  // part 1, level 1
-    g.first_time_mundo_aventura[0] = 1;   // part 1 entered
-    g.aventura_nivel_superado[7][7] = 1;  // part 8, level 8
+    g.aventura_nivel_superado[0][0] = 1; // part 1, level 1
+    g.first_time_mundo_aventura[0] = 1;  // part 1 entered
+    g.aventura_nivel_superado[7][7] = 1; // part 8, level 8
     g.first_time_mundo_aventura[7] = 1;
-    g.comprado_mundo_aventura[0] = 1;     // not a part that is sold: not stored
+    g.comprado_mundo_aventura[0] = 1; // not a part that is sold: not stored
     const auto lines = lines_of(game::texto_partida(g));
     ASSERT_EQ(lines.size(), 242u);
     struct Case {
@@ -105,12 +110,12 @@ TEST(SaveFile, LinesAndNumberForms) {
         const char* text;
     };
     const Case cases[] = {
-        {1, "1"},    {2, "17"},   {3, "pepe"}, {4, ""},    {5, "3"},     {8, "1"},
-        {9, "1"},    {10, "0"},   {17, "1"},   {79, "1"},  {80, "1"},    {81, "0"},
-        {233, "0"},  {234, "1"},  {235, "0"},  {237, "999"}, {238, "1"}, {239, "0"},
-        {240, "1"},  {241, "-1"}, {242, "1.50"},
+        {1, "1"},   {2, "17"},    {3, "pepe"}, {4, ""},    {5, "3"},   {8, "1"},    {9, "1"},
+        {10, "0"},  {17, "1"},    {79, "1"},   {80, "1"},  {81, "0"},  {233, "0"},  {234, "1"},
+        {235, "0"}, {237, "999"}, {238, "1"},  {239, "0"}, {240, "1"}, {241, "-1"}, {242, "1.50"},
     };
-    for (const Case& c : cases) EXPECT_EQ(lines[c.line - 1], c.text) << "line " << c.line;
+    for (const Case& c : cases)
+        EXPECT_EQ(lines[c.line - 1], c.text) << "line " << c.line;
     g.sensibilidad_dedo_tactil = 0.37;
     EXPECT_EQ(lines_of(game::texto_partida(g))[241], "0.37");
     g.sensibilidad_dedo_tactil = 3;
@@ -128,11 +133,14 @@ TEST(SaveFile, TextValuesNeverBreakTheLines) {
 }
 
 // The lines of a file with the given lines replaced (1-based), from the defaults.
-std::string file_with(std::initializer_list<std::pair<int, std::string>> changes, int keep_lines = 242) {
+std::string file_with(std::initializer_list<std::pair<int, std::string>> changes,
+                      int keep_lines = 242) {
     auto lines = lines_of(game::texto_partida(game::Global{}));
-    for (const auto& [n, text] : changes) lines[n - 1] = text;
+    for (const auto& [n, text] : changes)
+        lines[n - 1] = text;
     std::string out;
-    for (int i = 0; i < keep_lines; ++i) out += lines[i] + "\n";
+    for (int i = 0; i < keep_lines; ++i)
+        out += lines[i] + "\n";
     return out;
 }
 
@@ -148,16 +156,17 @@ TEST(SaveFile, ShortAndGarbledFilesReadAsTheRulesSay) {
              EXPECT_EQ(g.idioma, 1);
              EXPECT_EQ(g.first_time_playing_tmb, 1);
              EXPECT_EQ(g.comprado_mundo_aventura[5], 0);
-             EXPECT_EQ(g.fecha_abierto_cofre, 0);  // a missing line reads 0: no day matches
+             EXPECT_EQ(g.fecha_abierto_cofre, 0); // a missing line reads 0: no day matches
              EXPECT_EQ(g.volumen_encendido, 0);
-             EXPECT_EQ(g.sensibilidad_dedo_tactil, 2);  // 0 becomes 2
+             EXPECT_EQ(g.sensibilidad_dedo_tactil, 2); // 0 becomes 2
          }},
         {"empty file", "",
          [](const game::Global& g) {
              EXPECT_EQ(g.cuenta_nombre, "");
              EXPECT_EQ(g.sensibilidad_dedo_tactil, 2);
          }},
-        {"last line without its line break", file_with({{242, "1.25"}}).substr(0, file_with({{242, "1.25"}}).size() - 1),
+        {"last line without its line break",
+         file_with({{242, "1.25"}}).substr(0, file_with({{242, "1.25"}}).size() - 1),
          [](const game::Global& g) { EXPECT_EQ(g.sensibilidad_dedo_tactil, 1.25); }},
         {"numeric lines that hold no number", file_with({{1, "abc"}, {237, "12coins"}, {241, ""}}),
          [](const game::Global& g) {
@@ -167,7 +176,8 @@ TEST(SaveFile, ShortAndGarbledFilesReadAsTheRulesSay) {
          }},
         {"sensitivity 0 and 0.00", file_with({{242, "0.00"}}),
          [](const game::Global& g) { EXPECT_EQ(g.sensibilidad_dedo_tactil, 2); }},
-        {"values out of range read as their defaults", file_with({{1, "2"}, {5, "1"}, {6, "7"}, {235, "-3"}, {241, "40"}, {242, "9.5"}}),
+        {"values out of range read as their defaults",
+         file_with({{1, "2"}, {5, "1"}, {6, "7"}, {235, "-3"}, {241, "40"}, {242, "9.5"}}),
          [](const game::Global& g) {
              EXPECT_EQ(g.idioma, 0);
              EXPECT_EQ(g.cancion_por_defecto, 0);
@@ -178,10 +188,12 @@ TEST(SaveFile, ShortAndGarbledFilesReadAsTheRulesSay) {
          }},
         {"coins beyond 999 are clamped", file_with({{237, "5000"}}),
          [](const game::Global& g) { EXPECT_EQ(g.dinero, 999); }},
-        {"a CR LF file", [] {
+        {"a CR LF file",
+         [] {
              std::string s = file_with({{1, "1"}, {3, "pepe"}, {242, "0.37"}});
              std::string crlf;
-             for (char c : s) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             for (char c : s)
+                 crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
              return crlf;
          }(),
          [](const game::Global& g) {
@@ -202,10 +214,11 @@ TEST(SaveFile, ShortAndGarbledFilesReadAsTheRulesSay) {
 
 TEST(SaveFile, PasswordInAnOlderFileMovesIntoTheCredentialStore) {
     GameHarness h;
-    ASSERT_TRUE(tb::io::write_file_atomic(h.save_path(), file_with({{3, "pepe"}, {4, "s3creto"}, {8, "1"}})));
+    ASSERT_TRUE(tb::io::write_file_atomic(h.save_path(),
+                                          file_with({{3, "pepe"}, {4, "s3creto"}, {8, "1"}})));
     game::cargar_partida(*h.game);
     EXPECT_EQ(h.global().cuenta_password, "s3creto");
-    ASSERT_TRUE(game::guardar_partida(*h.game));  // what the next room set-up does
+    ASSERT_TRUE(game::guardar_partida(*h.game)); // what the next room set-up does
     EXPECT_EQ(lines_of(saved_text(h))[3], "");
     EXPECT_EQ(saved_text(h).find("s3creto"), std::string::npos);
     EXPECT_EQ(h.credentials.load(game::password_entry), "s3creto");

@@ -23,7 +23,8 @@ using tbtest::GameOptions;
 std::vector<std::string> file_lines(const std::filesystem::path& p) {
     std::vector<std::string> out;
     std::ifstream in(p);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
     return out;
 }
 
@@ -42,7 +43,7 @@ GameOptions same_player(const std::filesystem::path& folder, tb::io::CredentialS
 TEST(Startup, FirstRunGoesToTheLanguageChoiceWithEveryDefault) {
     GameHarness h;
     h.start();
-    EXPECT_EQ(h.room(), "rm_inicio");  // left at the end of the first frame
+    EXPECT_EQ(h.room(), "rm_inicio"); // left at the end of the first frame
     h.step();
     EXPECT_EQ(h.room(), "rm_intro_idioma");
     const game::Global& g = h.global();
@@ -114,7 +115,7 @@ TEST(Startup, LaterRunWalksFromLoginToTitle) {
 TEST(Startup, FirstRunLanguagePickReachesTheFileAtTheLoginRoom) {
     GameHarness h;
     h.start();
-    h.step();  // now in the language room
+    h.step(); // now in the language room
     ASSERT_EQ(h.room(), "rm_intro_idioma");
     // Click on the right half: English; a later click on the left is ignored.
     h.script("3 pointer 1000 300\n3 button down left\n4 button up left\n"
@@ -133,7 +134,7 @@ TEST(Startup, QuitOnTheFirstLanguageScreenGivesLoginInSpanishNextTime) {
         first.start();
         first.step();
         ASSERT_EQ(first.room(), "rm_intro_idioma");
-    }  // the player quits here
+    } // the player quits here
     GameHarness second(same_player(folder.path, store));
     second.start();
     second.step();
@@ -165,14 +166,15 @@ TEST(Startup, GameWidthFollowsTheDisplayAspect) {
         {3, 2, 905},        // 904.5 exactly: a half goes up
         {0, 0, 900},        // a display that reports nothing
     };
-    for (const Case& c : cases) EXPECT_EQ(game::calcular_game_width(c.w, c.h), c.width) << c.w << "x" << c.h;
+    for (const Case& c : cases)
+        EXPECT_EQ(game::calcular_game_width(c.w, c.h), c.width) << c.w << "x" << c.h;
 
     GameOptions o;
     o.display_w = 1920;
     o.display_h = 1200;
     GameHarness h(o);
     h.start();
-    h.step();  // the language room's set-up sizes the window
+    h.step(); // the language room's set-up sizes the window
     EXPECT_EQ(h.global().game_width, 965);
     EXPECT_EQ(h.global().game_height, 603);
     EXPECT_EQ(h.display.window_w, 965);
@@ -230,11 +232,11 @@ TEST(Startup, ErasingTheSaveRestartsOnTheFirstRunRoad) {
     h.start();
     ASSERT_TRUE(h.run_until(10, [&] { return h.room() == "rm_titlescreen"; }));
     ASSERT_EQ(h.global().dinero, 120);
-    h.global().archivo_player1 = "3";  // run-only state from this run
+    h.global().archivo_player1 = "3"; // run-only state from this run
 
     game::borrar_partida_y_reiniciar(*h.game);
-    h.step();  // the start-up room is entered
-    h.step();  // and left
+    h.step(); // the start-up room is entered
+    h.step(); // and left
     EXPECT_EQ(h.room(), "rm_intro_idioma");
     EXPECT_EQ(h.global().dinero, 0);
     EXPECT_EQ(h.global().aventura_nivel_superado[2][4], 0);
@@ -262,7 +264,7 @@ TEST(Tiempo, TextFormOfFrames) {
         decimal << c.frames;
         EXPECT_EQ(game::normalizar_tiempo(decimal.str()), c.text) << "as text: " << c.frames;
     }
-    EXPECT_EQ(game::normalizar_tiempo(std::string_view("3599\r\n")), "0:59:23");  // a web reply
+    EXPECT_EQ(game::normalizar_tiempo(std::string_view("3599\r\n")), "0:59:23"); // a web reply
     EXPECT_EQ(game::normalizar_tiempo(std::string_view("60.0")), "0:01:00");
     EXPECT_EQ(game::normalizar_tiempo(std::string_view("IOException")), "0:00:00");
     EXPECT_EQ(game::normalizar_tiempo(std::string_view("")), "0:00:00");
@@ -278,8 +280,10 @@ TEST(PlatformProfile, AndroidOnlyWhenTheEnvironmentSaysSo) {
                           {"Android ", tb::io::Platform::Desktop},
                           {nullptr, tb::io::Platform::Desktop}};
     for (const Case& c : cases) {
-        if (c.value) ::setenv("TUMBOLT_PLATFORM", c.value, 1);
-        else ::unsetenv("TUMBOLT_PLATFORM");
+        if (c.value)
+            ::setenv("TUMBOLT_PLATFORM", c.value, 1);
+        else
+            ::unsetenv("TUMBOLT_PLATFORM");
         EXPECT_EQ(game::platform_from_environment(), c.platform) << (c.value ? c.value : "(unset)");
     }
     ::unsetenv("TUMBOLT_PLATFORM");
