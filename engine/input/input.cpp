@@ -73,6 +73,7 @@ void Input::begin_frame(std::span<const InputEvent> events) {
             auto& d = dev_[0];
             const bool down = e.type == InputEvent::Type::ButtonDown;
             if (down && !d.held[e.code]) { d.pressed[e.code] = true; d.suppressed[e.code] = false; }
+            if (down && e.code == 0) { d.press_x = d.x; d.press_y = d.y; }
             if (!down && d.held[e.code] && !d.suppressed[e.code]) d.released[e.code] = true;
             if (!down) d.suppressed[e.code] = false;
             d.held[e.code] = down && !d.suppressed[e.code];
@@ -86,6 +87,8 @@ void Input::begin_frame(std::span<const InputEvent> events) {
             if (e.type != InputEvent::Type::TouchUp) { d.x = e.x; d.y = e.y; }
             if (e.type == InputEvent::Type::TouchDown) {
                 touch_[e.code] = true;
+                d.press_x = d.x;
+                d.press_y = d.y;
                 if (!d.held[0]) d.pressed[0] = true;
                 d.held[0] = true;
                 d.suppressed[0] = false;
@@ -154,6 +157,8 @@ bool Input::device_released(int dev, MouseButton b) const {
 }
 double Input::device_gui_x(int dev) const { return dev >= 0 && dev < touch_slots ? dev_[dev].x : 0; }
 double Input::device_gui_y(int dev) const { return dev >= 0 && dev < touch_slots ? dev_[dev].y : 0; }
+double Input::device_press_gui_x(int dev) const { return dev >= 0 && dev < touch_slots ? dev_[dev].press_x : 0; }
+double Input::device_press_gui_y(int dev) const { return dev >= 0 && dev < touch_slots ? dev_[dev].press_y : 0; }
 bool Input::touch_down(int slot) const { return slot >= 0 && slot < touch_slots && touch_[slot]; }
 
 // ---- scripts ----------------------------------------------------------------------------------

@@ -75,6 +75,13 @@ public:
     [[nodiscard]] double mouse_y() const { return device_y(0); }
     [[nodiscard]] double mouse_gui_x() const { return device_gui_x(0); }
     [[nodiscard]] double mouse_gui_y() const { return device_gui_y(0); }
+    /// Where the left button (or the touch) of a device last went down, in logical screen
+    /// coordinates; buttons use it to fire only on a release whose press began over them.
+    [[nodiscard]] double device_press_gui_x(int dev) const;
+    [[nodiscard]] double device_press_gui_y(int dev) const;
+    /// The same point in room coordinates, through the current view.
+    [[nodiscard]] double device_press_x(int dev) const { return view_x_ + device_press_gui_x(dev) * view_sx_; }
+    [[nodiscard]] double device_press_y(int dev) const { return view_y_ + device_press_gui_y(dev) * view_sy_; }
     /// Whether a touch slot is down (touch-only; the mouse is not a touch).
     [[nodiscard]] bool touch_down(int slot) const;
     void set_view_mapping(double x, double y, double sx, double sy) { view_x_ = x; view_y_ = y; view_sx_ = sx; view_sy_ = sy; }
@@ -90,6 +97,7 @@ private:
     struct Pointer {
         std::array<bool, 3> held{}, pressed{}, released{}, suppressed{};
         double x = 0, y = 0;
+        double press_x = 0, press_y = 0; // where the left button last went down
     };
     std::bitset<key_count> held_, pressed_, released_, suppressed_, physical_, simulated_;
     std::array<Pointer, touch_slots> dev_{};

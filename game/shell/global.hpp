@@ -13,6 +13,8 @@
 #include <array>
 #include <string>
 
+#include "game/shell/widget_assets.hpp"
+
 namespace game {
 
 /// Slots of the arrays indexed by campaign part; the campaign uses the first 8.
@@ -172,6 +174,9 @@ struct RegistroNivel {
 struct Global : ScreenGlobals, SavedGlobals, RunGlobals, SharedRunGlobals, RegistroNivel {
     [[nodiscard]] RegistroNivel& registro_nivel() { return *this; }
     [[nodiscard]] const RegistroNivel& registro_nivel() const { return *this; }
+
+    // widgets
+    WidgetAssets widget_assets; // ids the shared widgets draw with, looked up once (a cache)
 };
 
 } // namespace game
