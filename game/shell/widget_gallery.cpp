@@ -81,18 +81,18 @@ void widget_gallery::on_draw(tb::Canvas& c) {
         highlighted(col * 3.5, 280, [&] { draw_boton(g, c, col * 3.5, 280, "Mantén"); });
         const double step = (w - 80) / 10;
         for (int f = 0; f < 10; ++f)
-            highlighted(40 + step * (f + 0.5), 440, [&] {
-                draw_boton_sprite(g, c, 40 + step * (f + 0.5), 440, icons, icons_hl, f);
+            highlighted(40 + step * (f + 0.5), 466, [&] {
+                draw_boton_sprite(g, c, 40 + step * (f + 0.5), 466, icons, icons_hl, f);
             });
         const tb::SpriteId flags = g.sprite("spr_banderas"), flags_hl = g.sprite("spr_banderas_hl");
-        highlighted(col * 2.5, 510, [&] { draw_boton_sprite(g, c, col * 2.5, 510, flags, flags_hl, 0); });
-        highlighted(col * 3.1, 510, [&] { draw_boton_sprite_scaled(g, c, col * 3.1, 510, flags, flags_hl, 1, 0.75); });
+        highlighted(col * 2.5, 536, [&] { draw_boton_sprite(g, c, col * 2.5, 536, flags, flags_hl, 0); });
+        highlighted(col * 3.1, 536, [&] { draw_boton_sprite_scaled(g, c, col * 3.1, 536, flags, flags_hl, 1, 0.75); });
         break;
     }
     case 1:
-        highlighted(w * 0.5, 300, [&] { draw_boton2SXL(g, c, w * 0.5, 300, "Campaña", std::min(600.0, w - 60)); });
-        highlighted(w * 0.62, 440, [&] { draw_boton2NXLmoldeable(g, c, w * 0.62, 440, "2J", 120); });
-        highlighted(w * 0.87, 440, [&] { draw_boton2XL(g, c, w * 0.87, 440, "GO!", 0); });
+        highlighted(w * 0.75, 160, [&] { draw_boton2SXL(g, c, w * 0.75, 160, "Campaña", w / 2 - 50); });
+        highlighted(w * 0.62, 400, [&] { draw_boton2NXLmoldeable(g, c, w * 0.62, 400, "2J", 120); });
+        highlighted(w * 0.87, 400, [&] { draw_boton2XL(g, c, w * 0.87, 400, "GO!", 0); });
         break;
     default:
         highlighted(w * 0.5 + 20, 200, [&] {
@@ -119,27 +119,27 @@ void widget_gallery::draw_page_buttons(tb::Canvas& c, double w) {
     c.draw_set_font(a.fnt_buttonsXL);
     c.draw_set_halign(tb::HAlign::Center);
     c.draw_set_valign(tb::VAlign::Middle);
-    draw_text_border(c, col * 0.6, 350, "¡Año récord!", 3);
-    draw_text_border_color(c, col * 2, 350, "¿Cómo?", 2, tb::c_yellow, tb::make_color_rgb(142, 84, 201));
-    draw_text_border_transf(c, col * 3.3, 350, "Giro", 3, 1.2, 1.2, 12);
+    draw_text_border(c, col * 0.6, 338, "¡Año récord!", 3);
+    draw_text_border_color(c, col * 2, 338, "¿Cómo?", 2, tb::c_yellow, tb::make_color_rgb(142, 84, 201));
+    draw_text_border_transf(c, col * 3.3, 338, "Giro", 3, 1.2, 1.2, 12);
     c.draw_set_halign(tb::HAlign::Left);
     c.draw_set_valign(tb::VAlign::Top);
 
     // The header icon sheet, every frame; the flags, plain and at three quarters.
     const double step = (w - 80) / 10;
     for (int f = 0; f < 10; ++f)
-        note(draw_boton_sprite(g, c, 40 + step * (f + 0.5), 395, a.header_icons, a.header_icons_hl, f), "icon");
+        note(draw_boton_sprite(g, c, 40 + step * (f + 0.5), 398, a.header_icons, a.header_icons_hl, f), "icon");
     const tb::SpriteId flags = g.sprite("spr_banderas"), flags_hl = g.sprite("spr_banderas_hl");
-    note(draw_boton_sprite(g, c, col * 0.4, 510, flags, flags_hl, 0), "flag es");
-    note(draw_boton_sprite(g, c, col * 1.0, 510, flags, flags_hl, 1), "flag en");
-    note(draw_boton_sprite_scaled(g, c, col * 1.6, 510, flags, flags_hl, 0, 0.75), "flag es 3/4");
+    note(draw_boton_sprite(g, c, col * 0.4, 536, flags, flags_hl, 0), "flag es");
+    note(draw_boton_sprite(g, c, col * 1.0, 536, flags, flags_hl, 1), "flag en");
+    note(draw_boton_sprite_scaled(g, c, col * 1.6, 536, flags, flags_hl, 0, 0.75), "flag es 3/4");
 }
 
 void widget_gallery::draw_page_big(tb::Canvas& c, double w) {
     Game& g = game();
-    note(draw_boton2SXL(g, c, w * 0.5, 160, "Campaña", std::min(600.0, w - 60)), "draw_boton2SXL");
-    note(draw_boton2NXLmoldeable(g, c, w * 0.12, 440, "1J", 120), "draw_boton2NXLmoldeable");
-    note(draw_boton2NXLmoldeable(g, c, w * 0.37, 440, "LAN", 120), "draw_boton2NXLmoldeable");
+    note(draw_boton2SXL(g, c, w * 0.25, 160, "Campaña", w / 2 - 50), "draw_boton2SXL");
+    note(draw_boton2NXLmoldeable(g, c, w * 0.12, 400, "1J", 120), "draw_boton2NXLmoldeable");
+    note(draw_boton2NXLmoldeable(g, c, w * 0.37, 400, "LAN", 120), "draw_boton2NXLmoldeable");
 }
 
 void widget_gallery::draw_page_panels(tb::Canvas& c, double w) {
