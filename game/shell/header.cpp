@@ -18,13 +18,14 @@ constexpr tb::Color search_frame = tb::make_color_rgb(10, 10, 10);
 constexpr tb::Color search_shade = tb::make_color_rgb(220, 220, 220);
 constexpr tb::Color search_text = tb::make_color_rgb(10, 10, 10);
 constexpr tb::Color card_border_hl = tb::make_color_rgb(26, 66, 87);
-constexpr tb::Color card_fill_hl = tb::make_color_rgb(236, 249, 251); // not the text buttons' highlight
+constexpr tb::Color card_fill_hl =
+    tb::make_color_rgb(236, 249, 251); // not the text buttons' highlight
 constexpr tb::Color box_grey = tb::make_color_rgb(185, 185, 185);
 constexpr double search_max_text = 580;
 
 constexpr std::array<std::string_view, 5> gallery_rooms = {
-    "rm_galeria_online_home", "rm_galeria_online", "rm_galeria_online_upload", "rm_galeria_online_view",
-    "rm_galeria_online_download"};
+    "rm_galeria_online_home", "rm_galeria_online", "rm_galeria_online_upload",
+    "rm_galeria_online_view", "rm_galeria_online_download"};
 
 /// Asks for a room change only when the room exists: a room not built yet leaves any earlier
 /// request of this frame in place rather than cancelling it.
@@ -41,7 +42,8 @@ void remove_banner(Game& g) {
 void pop_letter(std::string& s) {
     if (s.empty()) return;
     std::size_t i = s.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0U) == 0x80U) --i;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0U) == 0x80U)
+        --i;
     s.erase(i);
 }
 
@@ -144,8 +146,8 @@ bool draw_gallery_header(Object& screen, tb::Canvas& c, std::string& barrita, in
     c.draw_rectangle_color(cx - half, 16, cx + half, 40, search_shade, tb::c_white, false);
     c.draw_rectangle_color(cx - half, 40, cx + half, 64, tb::c_white, search_shade, false);
 
-    const bool search = draw_boton_sprite(g, c, cx + half + 50, 40, a.header_icons, a.header_icons_hl,
-                                          icono_search) == 1;
+    const bool search = draw_boton_sprite(g, c, cx + half + 50, 40, a.header_icons,
+                                          a.header_icons_hl, icono_search) == 1;
     if (search || in.keyboard_check(tb::vk_enter)) {
         g.global.galeria_default_search = typed;
         g.global.galeria_default_page = 0;
@@ -156,7 +158,8 @@ bool draw_gallery_header(Object& screen, tb::Canvas& c, std::string& barrita, in
     c.draw_set_color(search_text);
     c.draw_set_halign(tb::HAlign::Left);
     c.draw_set_valign(tb::VAlign::Top);
-    while (!typed.empty() && c.string_width(typed) > search_max_text) pop_letter(typed);
+    while (!typed.empty() && c.string_width(typed) > search_max_text)
+        pop_letter(typed);
     std::string shown = typed;
     shown += barrita;
     c.draw_text(cx - half + 2, 18, shown);
@@ -164,7 +167,8 @@ bool draw_gallery_header(Object& screen, tb::Canvas& c, std::string& barrita, in
     bool wants_keyboard = false;
     if (g.is_android()) {
         const PointerState p = pointer_state(in);
-        if (p.released && cx - half < p.x && p.x < cx + half && 16 < p.y && p.y < 64 && !teclado_virtual_exists(w))
+        if (p.released && cx - half < p.x && p.x < cx + half && 16 < p.y && p.y < 64 &&
+            !teclado_virtual_exists(w))
             wants_keyboard = true;
     }
 
@@ -187,24 +191,29 @@ void draw_msgbox(tb::Canvas& c, double x, double y, double w, double h, tb::Spri
     };
     const auto row_of = [&](int row, double py) {
         piece(0, row, x, py);
-        for (int j = 0; j < w / 16 - 1; ++j) piece(1, row, x + 16 + 16 * j, py);
+        for (int j = 0; j < w / 16 - 1; ++j)
+            piece(1, row, x + 16 + 16 * j, py);
         piece(2, row, x + w, py);
     };
     row_of(0, y);
-    for (int k = 0; k < h / 16; ++k) row_of(1, y + 5 + 16 * k);
+    for (int k = 0; k < h / 16; ++k)
+        row_of(1, y + 5 + 16 * k);
     row_of(2, y + h - 7);
 }
 
-int draw_boton_custom(Game& g, tb::Canvas& c, double x1, double y1, double x2, double y2, std::string_view label,
-                      double trans_flag) {
+int draw_boton_custom(Game& g, tb::Canvas& c, double x1, double y1, double x2, double y2,
+                      std::string_view label, double trans_flag) {
     const WidgetAssets& a = g.global.widget_assets.resolve(c);
     c.draw_set_halign(tb::HAlign::Center);
     c.draw_set_valign(tb::VAlign::Middle);
     const PointerState p = pointer_state(g.world.input());
-    const auto over = [&](double px, double py) { return x1 < px && px < x2 + 16 && y1 < py && py < y2 + 8; };
+    const auto over = [&](double px, double py) {
+        return x1 < px && px < x2 + 16 && y1 < py && py < y2 + 8;
+    };
     const bool inside = over(p.x, p.y);
     draw_msgbox(c, x1, y1, x2 - x1, y2 - y1, inside ? a.msgbox_hl : a.msgbox);
-    draw_text_border_color(c, (x1 + x2) / 2 + 8, y1 + 60, label, 3, inside ? card_fill_hl : boton_fill,
+    draw_text_border_color(c, (x1 + x2) / 2 + 8, y1 + 60, label, 3,
+                           inside ? card_fill_hl : boton_fill,
                            inside ? card_border_hl : boton_border);
     c.draw_set_halign(tb::HAlign::Left);
     c.draw_set_valign(tb::VAlign::Top);
@@ -221,14 +230,16 @@ void draw_box(Game& g, tb::Canvas& c, double x, double y, int columns, int rows)
     };
     const double bottom = y + 8 + 24 * rows;
     part(0, 0, 32, x, y);
-    for (int i = 1; i < columns; ++i) part(1, 0, 32, x + 16 * i, y);
+    for (int i = 1; i < columns; ++i)
+        part(1, 0, 32, x + 16 * i, y);
     part(2, 0, 32, x + 16 * columns, y);
     for (int i = 1; i < rows; ++i) {
         part(0, 16, 24, x, y + 8 + 24 * i);
         part(2, 16, 24, x + 16 * columns, y + 8 + 24 * i);
     }
     part(0, 46, 16, x, bottom);
-    for (int i = 1; i < columns; ++i) part(1, 46, 16, x + 16 * i, bottom);
+    for (int i = 1; i < columns; ++i)
+        part(1, 46, 16, x + 16 * i, bottom);
     part(2, 46, 16, x + 16 * columns, bottom);
 }
 

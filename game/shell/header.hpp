@@ -21,7 +21,9 @@ class Object;
 
 /// The region of the room the screen shows: the first view when the room has one, else the
 /// whole screen from (0, 0).
-struct ViewRect { double x = 0, y = 0, w = 0, h = 0; };
+struct ViewRect {
+    double x = 0, y = 0, w = 0, h = 0;
+};
 [[nodiscard]] ViewRect view_rect(const tb::World& w);
 
 /// Whether an on-screen keyboard `teclado_virtual` is open (found by its kind's name).
@@ -50,8 +52,8 @@ bool draw_gallery_header(Object& screen, tb::Canvas& c, std::string& barrita, in
 void draw_msgbox(tb::Canvas& c, double x, double y, double w, double h, tb::SpriteId sheet);
 
 /// A card button over the rectangle; 1 on the frame it is clicked. It plays no click.
-int draw_boton_custom(Game& g, tb::Canvas& c, double x1, double y1, double x2, double y2, std::string_view label,
-                      double trans_flag = 0);
+int draw_boton_custom(Game& g, tb::Canvas& c, double x1, double y1, double x2, double y2,
+                      std::string_view label, double trans_flag = 0);
 
 /// A grey box of `columns` 16-px columns and `rows` 24-px rows framed with pieces of the inert
 /// button picture; it covers x to x + 16 columns + 16 and y to y + 24 rows + 24.

@@ -6,6 +6,7 @@
 #include "game/shell/fades.hpp"
 #include "game/shell/room_setup.hpp"
 #include "game/shell/startup.hpp"
+#include "game/shell/widget_gallery.hpp"
 
 namespace game {
 
@@ -39,6 +40,9 @@ void register_shell_rooms(Game& game) {
                       w.create<placeholder_screen>(0, 0);
                       w.create<ctrl_fade_out>(0, 0);
                   }));
+#ifdef TUMBOLT_TEST_BUILD
+    if (game.world.room_id("rm_widget_gallery") == tb::no_room) add_widget_gallery_room(game.world);
+#endif
 }
 
 void start_game(Game& game) {

@@ -28,7 +28,8 @@ std::string dec_to_hex_pair(double number) {
         out.insert(out.begin(), digits[v % 16]);
         v /= 16;
     }
-    while (out.size() < 2) out.insert(out.begin(), '0');
+    while (out.size() < 2)
+        out.insert(out.begin(), '0');
     return out;
 }
 

@@ -17,9 +17,15 @@ void string_split_into(std::vector<std::string>& out, std::string_view text, cha
 /// that splits inherits this beside its object base.
 struct SplitArrays {
     std::vector<std::string> split, split2, split3;
-    void string_split(std::string_view text, char delimiter) { string_split_into(split, text, delimiter); }
-    void string_split2(std::string_view text, char delimiter) { string_split_into(split2, text, delimiter); }
-    void string_split3(std::string_view text, char delimiter) { string_split_into(split3, text, delimiter); }
+    void string_split(std::string_view text, char delimiter) {
+        string_split_into(split, text, delimiter);
+    }
+    void string_split2(std::string_view text, char delimiter) {
+        string_split_into(split2, text, delimiter);
+    }
+    void string_split3(std::string_view text, char delimiter) {
+        string_split_into(split3, text, delimiter);
+    }
 };
 
 /// The hexadecimal digits of a whole number, upper case, at least two ("0A", "FF", "100");

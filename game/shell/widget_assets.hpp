@@ -4,7 +4,9 @@
 // recorded again each frame).
 #include "engine/draw/sprites.hpp"
 
-namespace tb { class Canvas; }
+namespace tb {
+class Canvas;
+}
 
 namespace game {
 
@@ -26,7 +28,8 @@ struct WidgetAssets {
     tb::SpriteId msgbox = tb::no_sprite, msgbox_hl = tb::no_sprite;
 
     tb::FontId fnt_buttons = tb::no_font, fnt_buttonsL = tb::no_font, fnt_buttonsSXL = tb::no_font;
-    tb::FontId fnt_buttonsXL = tb::no_font, fnt_ready_go = tb::no_font, fnt_title_menus = tb::no_font;
+    tb::FontId fnt_buttonsXL = tb::no_font, fnt_ready_go = tb::no_font,
+               fnt_title_menus = tb::no_font;
 
     /// Looks every name up in the canvas's tables the first time it is called.
     const WidgetAssets& resolve(const tb::Canvas& c);

@@ -11,8 +11,8 @@
 namespace game {
 
 namespace {
-const char* const page_titles[widget_gallery_pages] = {"Widgets 1/3: buttons", "Widgets 2/3: big buttons",
-                                                       "Widgets 3/3: panels"};
+const char* const page_titles[widget_gallery_pages] = {
+    "Widgets 1/3: buttons", "Widgets 2/3: big buttons", "Widgets 3/3: panels"};
 } // namespace
 
 template <class F> void widget_gallery::highlighted(double x, double y, F&& f) {
@@ -54,17 +54,25 @@ void widget_gallery::on_draw(tb::Canvas& c) {
     c.draw_sprite_tiled(g.sprite("bg_menu"), 0, 0, 0);
 
     switch (pagina) {
-    case 0: draw_page_buttons(c, w); break;
-    case 1: draw_page_big(c, w); break;
-    default: draw_page_panels(c, w); break;
+    case 0:
+        draw_page_buttons(c, w);
+        break;
+    case 1:
+        draw_page_big(c, w);
+        break;
+    default:
+        draw_page_panels(c, w);
+        break;
     }
 
     c.draw_set_font(a.fnt_buttonsL);
     c.draw_set_halign(tb::HAlign::Left);
     c.draw_set_valign(tb::VAlign::Top);
-    draw_text_border(c, 12, c.screen_height() - 30,
-                     "fired " + std::to_string(clicked) + (last_clicked.empty() ? "" : ": " + last_clicked), 2);
-    if (draw_botonL(g, c, w - 60, c.screen_height() - 28, "Next >") == 1) pagina = (pagina + 1) % widget_gallery_pages;
+    draw_text_border(
+        c, 12, c.screen_height() - 30,
+        "fired " + std::to_string(clicked) + (last_clicked.empty() ? "" : ": " + last_clicked), 2);
+    if (draw_botonL(g, c, w - 60, c.screen_height() - 28, "Next >") == 1)
+        pagina = (pagina + 1) % widget_gallery_pages;
 
     draw_header(*this, c, page_titles[pagina]);
     if (pagina == 2) draw_gallery_header(*this, c, barrita, barrita2);
@@ -85,13 +93,18 @@ void widget_gallery::on_draw(tb::Canvas& c) {
                 draw_boton_sprite(g, c, 40 + step * (f + 0.5), 466, icons, icons_hl, f);
             });
         const tb::SpriteId flags = g.sprite("spr_banderas"), flags_hl = g.sprite("spr_banderas_hl");
-        highlighted(col * 2.5, 536, [&] { draw_boton_sprite(g, c, col * 2.5, 536, flags, flags_hl, 0); });
-        highlighted(col * 3.1, 536, [&] { draw_boton_sprite_scaled(g, c, col * 3.1, 536, flags, flags_hl, 1, 0.75); });
+        highlighted(col * 2.5, 536,
+                    [&] { draw_boton_sprite(g, c, col * 2.5, 536, flags, flags_hl, 0); });
+        highlighted(col * 3.1, 536, [&] {
+            draw_boton_sprite_scaled(g, c, col * 3.1, 536, flags, flags_hl, 1, 0.75);
+        });
         break;
     }
     case 1:
-        highlighted(w * 0.75, 160, [&] { draw_boton2SXL(g, c, w * 0.75, 160, "Campaña", w / 2 - 50); });
-        highlighted(w * 0.62, 400, [&] { draw_boton2NXLmoldeable(g, c, w * 0.62, 400, "2J", 120); });
+        highlighted(w * 0.75, 160,
+                    [&] { draw_boton2SXL(g, c, w * 0.75, 160, "Campaña", w / 2 - 50); });
+        highlighted(w * 0.62, 400,
+                    [&] { draw_boton2NXLmoldeable(g, c, w * 0.62, 400, "2J", 120); });
         highlighted(w * 0.87, 400, [&] { draw_boton2XL(g, c, w * 0.87, 400, "GO!", 0); });
         break;
     default:
@@ -120,7 +133,8 @@ void widget_gallery::draw_page_buttons(tb::Canvas& c, double w) {
     c.draw_set_halign(tb::HAlign::Center);
     c.draw_set_valign(tb::VAlign::Middle);
     draw_text_border(c, col * 0.6, 338, "¡Año récord!", 3);
-    draw_text_border_color(c, col * 2, 338, "¿Cómo?", 2, tb::c_yellow, tb::make_color_rgb(142, 84, 201));
+    draw_text_border_color(c, col * 2, 338, "¿Cómo?", 2, tb::c_yellow,
+                           tb::make_color_rgb(142, 84, 201));
     draw_text_border_transf(c, col * 3.3, 338, "Giro", 3, 1.2, 1.2, 12);
     c.draw_set_halign(tb::HAlign::Left);
     c.draw_set_valign(tb::VAlign::Top);
@@ -128,7 +142,9 @@ void widget_gallery::draw_page_buttons(tb::Canvas& c, double w) {
     // The header icon sheet, every frame; the flags, plain and at three quarters.
     const double step = (w - 80) / 10;
     for (int f = 0; f < 10; ++f)
-        note(draw_boton_sprite(g, c, 40 + step * (f + 0.5), 398, a.header_icons, a.header_icons_hl, f), "icon");
+        note(draw_boton_sprite(g, c, 40 + step * (f + 0.5), 398, a.header_icons, a.header_icons_hl,
+                               f),
+             "icon");
     const tb::SpriteId flags = g.sprite("spr_banderas"), flags_hl = g.sprite("spr_banderas_hl");
     note(draw_boton_sprite(g, c, col * 0.4, 536, flags, flags_hl, 0), "flag es");
     note(draw_boton_sprite(g, c, col * 1.0, 536, flags, flags_hl, 1), "flag en");
@@ -146,7 +162,8 @@ void widget_gallery::draw_page_panels(tb::Canvas& c, double w) {
     Game& g = game();
     const WidgetAssets& a = g.global.widget_assets.resolve(c);
     c.draw_set_font(a.fnt_buttonsXL);
-    note(draw_boton_custom(g, c, w * 0.05, 110, w * 0.05 + 200, 334, "Nivel 1"), "draw_boton_custom");
+    note(draw_boton_custom(g, c, w * 0.05, 110, w * 0.05 + 200, 334, "Nivel 1"),
+         "draw_boton_custom");
     draw_msgbox(c, w * 0.69, 110, 160, 96, a.msgbox);
     draw_box(g, c, w * 0.69, 230, 10, 3);
 
@@ -157,7 +174,8 @@ void widget_gallery::draw_page_panels(tb::Canvas& c, double w) {
                               tb::make_color_rgb(249, 211, 66), tb::c_white};
     for (int i = 0; i < 4; ++i) {
         c.draw_set_color(bars[i]);
-        c.draw_rectangle(140 + i * (w - 280) / 4, by, 140 + (i + 1) * (w - 280) / 4, by + 160, false);
+        c.draw_rectangle(140 + i * (w - 280) / 4, by, 140 + (i + 1) * (w - 280) / 4, by + 160,
+                         false);
     }
     if (warning_surface_ready(g, c, warning_rectangle)) c.draw_surface(warning_rectangle, 140, by);
 
@@ -172,7 +190,8 @@ void widget_gallery::draw_page_panels(tb::Canvas& c, double w) {
     // A split and its pieces.
     string_split("uno$dos$$cuatro", '$');
     std::string shown = "split:";
-    for (const auto& s : split) shown += " [" + s + "]";
+    for (const auto& s : split)
+        shown += " [" + s + "]";
     c.draw_set_font(a.fnt_buttonsL);
     draw_text_border(c, w * 0.05, 530, shown, 2);
 }

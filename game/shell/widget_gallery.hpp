@@ -15,7 +15,7 @@ inline constexpr int widget_gallery_pages = 3;
 
 class widget_gallery : public Object, public SplitArrays {
     TB_KIND(widget_gallery, Object, 1900)
-public:
+  public:
     /// Sizes the room to the screen and starts on page 0.
     void on_create() override;
     /// Draws the page; the header and the search bar come last, then the highlighted copies.
@@ -30,7 +30,7 @@ public:
     int clicked = 0;            // firings seen, shown on the page
     std::string last_clicked{}; // and which widget fired last
 
-private:
+  private:
     void draw_page_buttons(tb::Canvas& c, double w);
     void draw_page_big(tb::Canvas& c, double w);
     void draw_page_panels(tb::Canvas& c, double w);

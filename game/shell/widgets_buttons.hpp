@@ -52,30 +52,33 @@ void play_click(Game& g);
 
 // ---- text buttons (x, y: the centre; width 0 sizes the button to its label) -------------------
 /// Fires on every frame it is held down inside; no screen uses it.
-int draw_boton(Game& g, tb::Canvas& c, double x, double y, std::string_view label, double trans_flag = 0);
+int draw_boton(Game& g, tb::Canvas& c, double x, double y, std::string_view label,
+               double trans_flag = 0);
 /// The small button, always as wide as its label; the gallery upload form uses it.
-int draw_botonL(Game& g, tb::Canvas& c, double x, double y, std::string_view label, double trans_flag = 0);
+int draw_botonL(Game& g, tb::Canvas& c, double x, double y, std::string_view label,
+                double trans_flag = 0);
 /// The 60-px plate of the menus, settings, editor, lobby and challenges.
-int draw_botonSXL(Game& g, tb::Canvas& c, double x, double y, std::string_view label, double width = 0,
-                  double trans_flag = 0);
+int draw_botonSXL(Game& g, tb::Canvas& c, double x, double y, std::string_view label,
+                  double width = 0, double trans_flag = 0);
 /// The standard large button (dialog options, most screen actions).
-int draw_botonXL(Game& g, tb::Canvas& c, double x, double y, std::string_view label, double width = 0,
-                 double trans_flag = 0);
+int draw_botonXL(Game& g, tb::Canvas& c, double x, double y, std::string_view label,
+                 double width = 0, double trans_flag = 0);
 /// A second look of the large button.
-int draw_botonWXL(Game& g, tb::Canvas& c, double x, double y, std::string_view label, double width = 0,
-                  double trans_flag = 0);
+int draw_botonWXL(Game& g, tb::Canvas& c, double x, double y, std::string_view label,
+                  double width = 0, double trans_flag = 0);
 /// The tallest one-row button, in the countdown font.
-int draw_boton2XL(Game& g, tb::Canvas& c, double x, double y, std::string_view label, double width = 0,
-                  double trans_flag = 0);
+int draw_boton2XL(Game& g, tb::Canvas& c, double x, double y, std::string_view label,
+                  double width = 0, double trans_flag = 0);
 /// The wide main-menu entry; its label starts 132 px right of the button's left end.
-int draw_boton2SXL(Game& g, tb::Canvas& c, double x, double y, std::string_view label, double width = 0,
-                   double trans_flag = 0);
+int draw_boton2SXL(Game& g, tb::Canvas& c, double x, double y, std::string_view label,
+                   double width = 0, double trans_flag = 0);
 /// The tall two-row button of the main menu's versus entries. It highlights within y ± 128
 /// (its drawn height) but fires on a release within y ± 164.
 int draw_boton2NXLmoldeable(Game& g, tb::Canvas& c, double x, double y, std::string_view label,
                             double width = 0, double trans_flag = 0);
 /// Inert plate: no highlight, no result.
-void draw_botonSXL_const(Game& g, tb::Canvas& c, double x, double y, std::string_view label, double width = 0);
+void draw_botonSXL_const(Game& g, tb::Canvas& c, double x, double y, std::string_view label,
+                         double width = 0);
 /// Inert plate with its label left-aligned from the plate's left end (the coin counters).
 void draw_botonSXL_const_left(Game& g, tb::Canvas& c, double x, double y, std::string_view label,
                               double width = 0);
@@ -83,10 +86,11 @@ void draw_botonSXL_const_left(Game& g, tb::Canvas& c, double x, double y, std::s
 // ---- picture buttons ------------------------------------------------------------------------
 /// One frame of a picture, or of its highlighted twin while the pointer is inside, centred
 /// at (x, y).
-int draw_boton_sprite(Game& g, tb::Canvas& c, double x, double y, tb::SpriteId sprite, tb::SpriteId sprite_hl,
-                      int frame, double trans_flag = 0);
+int draw_boton_sprite(Game& g, tb::Canvas& c, double x, double y, tb::SpriteId sprite,
+                      tb::SpriteId sprite_hl, int frame, double trans_flag = 0);
 /// The same at a scale (both axes); the 8 px of extra reach on the right are not scaled.
 int draw_boton_sprite_scaled(Game& g, tb::Canvas& c, double x, double y, tb::SpriteId sprite,
-                             tb::SpriteId sprite_hl, int frame, double scale, double trans_flag = 0);
+                             tb::SpriteId sprite_hl, int frame, double scale,
+                             double trans_flag = 0);
 
 } // namespace game

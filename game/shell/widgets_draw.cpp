@@ -8,7 +8,8 @@
 namespace game {
 
 void surface_warning(Game& g, tb::Canvas& c, tb::SurfaceId& warning_rectangle) {
-    if (warning_rectangle != tb::no_surface && c.surface_exists(warning_rectangle)) c.surface_free(warning_rectangle);
+    if (warning_rectangle != tb::no_surface && c.surface_exists(warning_rectangle))
+        c.surface_free(warning_rectangle);
     const int vw = static_cast<int>(view_rect(g.world).w);
     const int w = std::max(1, vw - 280);
     warning_rectangle = c.surface_create(w, 160);
@@ -38,13 +39,14 @@ void draw_circle_negative(tb::Canvas& c, double x, double y, double radius) {
     c.gpu_set_blendmode(tb::BlendMode::Normal);
 }
 
-tb::SpriteId sprite_create_from_screen2(tb::Canvas& c, int x, int y, int w, int h, bool remove_background,
-                                        bool smooth, int xorig, int yorig) {
+tb::SpriteId sprite_create_from_screen2(tb::Canvas& c, int x, int y, int w, int h,
+                                        bool remove_background, bool smooth, int xorig, int yorig) {
     (void)smooth;
     const tb::SpriteId s = c.sprite_create_from_screen(x, y, w, h, xorig, yorig);
     if (!remove_background || s == tb::no_sprite) return s;
     tb::Image img = c.image_from_sprite(s, 0);
-    if (img.empty() || img.rgba.size() < static_cast<std::size_t>(img.width) * img.height * 4) return s;
+    if (img.empty() || img.rgba.size() < static_cast<std::size_t>(img.width) * img.height * 4)
+        return s;
     const std::size_t key = static_cast<std::size_t>(img.height - 1) * img.width * 4;
     const std::uint8_t r = img.rgba[key], gr = img.rgba[key + 1], b = img.rgba[key + 2];
     for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4)

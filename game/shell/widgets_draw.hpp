@@ -26,7 +26,7 @@ void draw_circle_negative(tb::Canvas& c, double x, double y, double radius);
 /// A new picture from a rectangle of the screen as drawn so far. With `remove_background`,
 /// every pixel of the colour of its bottom-left pixel becomes transparent. `smooth` is taken
 /// for the picture's options and has no effect here (pictures are never smoothed at edges).
-tb::SpriteId sprite_create_from_screen2(tb::Canvas& c, int x, int y, int w, int h, bool remove_background,
-                                        bool smooth, int xorig, int yorig);
+tb::SpriteId sprite_create_from_screen2(tb::Canvas& c, int x, int y, int w, int h,
+                                        bool remove_background, bool smooth, int xorig, int yorig);
 
 } // namespace game

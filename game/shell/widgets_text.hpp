@@ -23,11 +23,11 @@ inline constexpr tb::Color boton_fill_const = tb::make_color_rgb(234, 234, 234);
 /// Black border, white fill; leaves the drawing colour white.
 void draw_text_border(tb::Canvas& c, double x, double y, std::string_view text, double thickness);
 /// The fill colour comes before the border colour; leaves the drawing colour at the fill.
-void draw_text_border_color(tb::Canvas& c, double x, double y, std::string_view text, double thickness,
-                            tb::Color fill, tb::Color border);
+void draw_text_border_color(tb::Canvas& c, double x, double y, std::string_view text,
+                            double thickness, tb::Color fill, tb::Color border);
 /// draw_text_border with the text scaled and turned (degrees counterclockwise).
-void draw_text_border_transf(tb::Canvas& c, double x, double y, std::string_view text, double thickness,
-                             double xscale, double yscale, double angle);
+void draw_text_border_transf(tb::Canvas& c, double x, double y, std::string_view text,
+                             double thickness, double xscale, double yscale, double angle);
 /// The scaled and turned form in two given colours; leaves the drawing colour at the fill.
 void draw_text_border_transf_color(tb::Canvas& c, double x, double y, std::string_view text,
                                    double thickness, double xscale, double yscale, double angle,

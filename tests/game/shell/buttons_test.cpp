@@ -14,9 +14,9 @@ constexpr double bx = 500, by = 300;
 struct Member {
     const char* name;
     std::function<int(game::Game&, tb::Canvas&, double trans_flag)> call;
-    double half_w;     // half-width of the hit box
-    double fire_h;     // half-height of the box that fires
-    double hilite_h;   // half-height of the box that highlights
+    double half_w;   // half-width of the hit box
+    double fire_h;   // half-height of the box that fires
+    double hilite_h; // half-height of the box that highlights
     const char* picture;
     const char* picture_hl;
 };
@@ -27,20 +27,40 @@ std::vector<Member> members(const tb::Canvas& c) {
         return c.measure(c.fonts().find(font), label).first;
     };
     return {
-        {"draw_botonL", [](game::Game& g, tb::Canvas& c, double tf) { return game::draw_botonL(g, c, bx, by, "Go", tf); },
+        {"draw_botonL",
+         [](game::Game& g, tb::Canvas& c, double tf) {
+             return game::draw_botonL(g, c, bx, by, "Go", tf);
+         },
          label_w("fnt_buttonsL", "Go") / 2 + 8, 20, 20, "spr_botonL", "spr_botonL_hl"},
-        {"draw_botonSXL", [](game::Game& g, tb::Canvas& c, double tf) { return game::draw_botonSXL(g, c, bx, by, "Go", 200, tf); },
+        {"draw_botonSXL",
+         [](game::Game& g, tb::Canvas& c, double tf) {
+             return game::draw_botonSXL(g, c, bx, by, "Go", 200, tf);
+         },
          108, 30, 30, "spr_botonSXL", "spr_botonSXL_hl"},
-        {"draw_botonXL", [](game::Game& g, tb::Canvas& c, double tf) { return game::draw_botonXL(g, c, bx, by, "Go", 200, tf); },
+        {"draw_botonXL",
+         [](game::Game& g, tb::Canvas& c, double tf) {
+             return game::draw_botonXL(g, c, bx, by, "Go", 200, tf);
+         },
          108, 40, 40, "spr_botonXL", "spr_botonXL_hl"},
-        {"draw_botonWXL", [](game::Game& g, tb::Canvas& c, double tf) { return game::draw_botonWXL(g, c, bx, by, "Go", 200, tf); },
+        {"draw_botonWXL",
+         [](game::Game& g, tb::Canvas& c, double tf) {
+             return game::draw_botonWXL(g, c, bx, by, "Go", 200, tf);
+         },
          108, 40, 40, "spr_botonWXL", "spr_botonWXL_hl"},
-        {"draw_boton2XL", [](game::Game& g, tb::Canvas& c, double tf) { return game::draw_boton2XL(g, c, bx, by, "Go", 200, tf); },
+        {"draw_boton2XL",
+         [](game::Game& g, tb::Canvas& c, double tf) {
+             return game::draw_boton2XL(g, c, bx, by, "Go", 200, tf);
+         },
          108, 82, 82, "spr_boton2XL", "spr_boton2XL_hl"},
-        {"draw_boton2SXL", [](game::Game& g, tb::Canvas& c, double tf) { return game::draw_boton2SXL(g, c, bx, by, "Go", 200, tf); },
+        {"draw_boton2SXL",
+         [](game::Game& g, tb::Canvas& c, double tf) {
+             return game::draw_boton2SXL(g, c, bx, by, "Go", 200, tf);
+         },
          108, 64, 64, "spr_boton2SXL", "spr_boton2SXL_hl"},
         {"draw_boton2NXLmoldeable",
-         [](game::Game& g, tb::Canvas& c, double tf) { return game::draw_boton2NXLmoldeable(g, c, bx, by, "Go", 200, tf); },
+         [](game::Game& g, tb::Canvas& c, double tf) {
+             return game::draw_boton2NXLmoldeable(g, c, bx, by, "Go", 200, tf);
+         },
          108, 164, 128, "spr_boton2NXLmoldeable", "spr_boton2NXLmoldeable_hl"},
         {"draw_boton_sprite",
          [](game::Game& g, tb::Canvas& c, double tf) {
@@ -52,7 +72,7 @@ std::vector<Member> members(const tb::Canvas& c) {
 }
 
 class Buttons : public WidgetFixture {
-protected:
+  protected:
     /// The picture of the first sprite command drawn (the member's normal or highlighted one).
     tb::SpriteId drawn_picture() const {
         auto imgs = canvas.all<tb::cmd::Image>();
@@ -78,7 +98,9 @@ TEST_F(Buttons, EveryMemberFollowsTheReleaseTable) {
              {{up()}, 1, true},
              {{}, 0, true}},
             // Press inside, release outside.
-            {{{move(in_x, by), down()}, 0, true}, {{move(out_x, by)}, 0, false}, {{up()}, 0, false}},
+            {{{move(in_x, by), down()}, 0, true},
+             {{move(out_x, by)}, 0, false},
+             {{up()}, 0, false}},
             // Press outside, release inside.
             {{{move(out_x, by), down()}, 0, false}, {{move(in_x, by)}, 0, true}, {{up()}, 0, true}},
         };
@@ -104,14 +126,19 @@ TEST_F(Buttons, EveryMemberFollowsTheReleaseTable) {
 TEST_F(Buttons, HitBoxEdgesAreStrict) {
     for (const Member& m : members(canvas)) {
         SCOPED_TRACE(m.name);
-        struct Spot { double x, y; int fires; };
+        struct Spot {
+            double x, y;
+            int fires;
+        };
         // The picture button's extra 8 px reach is on its right only.
         const bool picture = std::string(m.name) == "draw_boton_sprite";
         const double right = bx + m.half_w + (picture ? 8 : 0);
         const double left = bx - m.half_w;
         const std::vector<Spot> spots = {
-            {right - 0.5, by, 1}, {right, by, 0}, {left + 0.5, by, 1}, {left, by, 0},
-            {bx, by - m.fire_h + 0.5, 1}, {bx, by - m.fire_h, 0}, {bx, by + m.fire_h - 0.5, 1}, {bx, by + m.fire_h, 0},
+            {right - 0.5, by, 1},         {right, by, 0},
+            {left + 0.5, by, 1},          {left, by, 0},
+            {bx, by - m.fire_h + 0.5, 1}, {bx, by - m.fire_h, 0},
+            {bx, by + m.fire_h - 0.5, 1}, {bx, by + m.fire_h, 0},
         };
         for (const Spot& s : spots) {
             SCOPED_TRACE(std::to_string(s.x) + "," + std::to_string(s.y));
@@ -182,7 +209,8 @@ TEST_F(Buttons, InertMembersNeverHighlightOrFire) {
         frame(f);
         game::draw_botonSXL_const(*game, canvas, bx, by, "Locked", 200);
         game::draw_botonSXL_const_left(*game, canvas, bx, by + 100, "12", 200);
-        for (const auto& img : canvas.all<tb::cmd::Image>()) EXPECT_EQ(img.image.id, spr("spr_botonSXL_const"));
+        for (const auto& img : canvas.all<tb::cmd::Image>())
+            EXPECT_EQ(img.image.id, spr("spr_botonSXL_const"));
         const auto texts = canvas.all<tb::cmd::Text>();
         ASSERT_EQ(texts.size(), 18U);
         EXPECT_EQ(texts[8].color, game::boton_fill_const);
@@ -196,12 +224,20 @@ TEST_F(Buttons, InertMembersNeverHighlightOrFire) {
 }
 
 TEST_F(Buttons, WidthZeroSizesToTheLabelPlusTheMargin) {
-    struct Case { const char* font; double margin; std::function<void(double)> call; };
+    struct Case {
+        const char* font;
+        double margin;
+        std::function<void(double)> call;
+    };
     const std::vector<Case> cases = {
-        {"fnt_buttonsXL", 16, [&](double w) { game::draw_botonXL(*game, canvas, bx, by, "Play", w); }},
-        {"fnt_buttonsSXL", 20, [&](double w) { game::draw_botonSXL(*game, canvas, bx, by, "Play", w); }},
-        {"fnt_buttonsXL", 32, [&](double w) { game::draw_boton2SXL(*game, canvas, bx, by, "Play", w); }},
-        {"fnt_ready_go", 32, [&](double w) { game::draw_boton2XL(*game, canvas, bx, by, "Play", w); }},
+        {"fnt_buttonsXL", 16,
+         [&](double w) { game::draw_botonXL(*game, canvas, bx, by, "Play", w); }},
+        {"fnt_buttonsSXL", 20,
+         [&](double w) { game::draw_botonSXL(*game, canvas, bx, by, "Play", w); }},
+        {"fnt_buttonsXL", 32,
+         [&](double w) { game::draw_boton2SXL(*game, canvas, bx, by, "Play", w); }},
+        {"fnt_ready_go", 32,
+         [&](double w) { game::draw_boton2XL(*game, canvas, bx, by, "Play", w); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.font);
@@ -210,7 +246,7 @@ TEST_F(Buttons, WidthZeroSizesToTheLabelPlusTheMargin) {
         k.call(0);
         auto imgs = canvas.all<tb::cmd::Image>();
         ASSERT_EQ(imgs.size(), 3U);
-        EXPECT_DOUBLE_EQ(imgs[0].xscale * 16, label + k.margin); // the middle spans w
+        EXPECT_DOUBLE_EQ(imgs[0].xscale * 16, label + k.margin);  // the middle spans w
         EXPECT_DOUBLE_EQ(imgs[1].x, bx - (label + k.margin) / 2); // left cap
         EXPECT_DOUBLE_EQ(imgs[2].x, bx + (label + k.margin) / 2); // right cap
         // Any other width is used as given, even narrower than the label.
@@ -260,7 +296,8 @@ TEST_F(Buttons, TallButtonDrawsTwoRowsAndFiresBeyondItsHighlight) {
 TEST_F(Buttons, ScaledPictureScalesItsBoxButNotTheExtraReach) {
     const tb::SpriteId s = spr("spr_header_icons"), h = spr("spr_header_icons_hl");
     // 64 px picture at scale 0.5: x - 16 < px < x + 16 + 8.
-    for (auto [px, fires] : std::vector<std::pair<double, int>>{{bx + 23.5, 1}, {bx + 24, 0}, {bx - 15.5, 1}, {bx - 16, 0}}) {
+    for (auto [px, fires] : std::vector<std::pair<double, int>>{
+             {bx + 23.5, 1}, {bx + 24, 0}, {bx - 15.5, 1}, {bx - 16, 0}}) {
         frame({move(px, by), down()});
         game::draw_boton_sprite_scaled(*game, canvas, bx, by, s, h, 0, 0.5);
         frame({up()});
@@ -284,7 +321,9 @@ TEST_F(Buttons, BusyTransitionHoldsTheResultButStillClicks) {
     frame({move(bx, by), down()});
     frame({up()});
     EXPECT_EQ(game::draw_botonXL(*game, canvas, bx, by, "A", 200, 5), 0);
-    EXPECT_EQ(game::draw_boton_sprite(*game, canvas, bx, by, spr("spr_header_icons"), spr("spr_header_icons_hl"), 0, 6), 0);
+    EXPECT_EQ(game::draw_boton_sprite(*game, canvas, bx, by, spr("spr_header_icons"),
+                                      spr("spr_header_icons_hl"), 0, 6),
+              0);
     EXPECT_EQ(clicks(), 2);
 }
 
@@ -294,7 +333,8 @@ TEST_F(Buttons, OutlinedTextDrawsEightBorderPassesThenTheFill) {
     game::draw_text_border(canvas, 100, 50, "Hi", 2);
     auto texts = canvas.all<tb::cmd::Text>();
     ASSERT_EQ(texts.size(), 9U);
-    const double offsets[8][2] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}, {-2, 2}, {-2, -2}, {2, 2}, {2, -2}};
+    const double offsets[8][2] = {{-2, 0}, {2, 0},   {0, -2}, {0, 2},
+                                  {-2, 2}, {-2, -2}, {2, 2},  {2, -2}};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(texts[i].x, 100 + offsets[i][0]);
         EXPECT_EQ(texts[i].y, 50 + offsets[i][1]);

@@ -3,8 +3,8 @@
 #include "game/shell/widgets_buttons.hpp"
 #include "game/shell/widgets_text.hpp"
 
-#include <map>
 #include "tests/game/shell/widgets_fixture.hpp"
+#include <map>
 
 namespace {
 
@@ -13,7 +13,7 @@ using namespace widgets_test;
 /// A menu screen whose Back handler counts and may change room itself.
 class pantalla_prueba : public game::Object {
     TB_KIND(pantalla_prueba, game::Object, 9100)
-public:
+  public:
     int backs = 0;
     std::string back_room;
     void on_user_event(int n) override {
@@ -29,13 +29,13 @@ class teclado_virtual : public game::Object {
 };
 
 class RecordingAdverts : public tb::io::NoAdverts {
-public:
+  public:
     void remove_banner() override { ++removed; }
     int removed = 0;
 };
 
 class Header : public WidgetFixture {
-protected:
+  protected:
     void SetUp() override {
         WidgetFixture::SetUp();
         start(tb::io::Platform::Desktop, "rm_menu");
@@ -43,8 +43,8 @@ protected:
     void start(tb::io::Platform p, const char* room) {
         make_game(p);
         game->services.adverts = &adverts;
-        for (const char* r : {"rm_menu", "rm_configuracion", "rm_galeria_online_view", "rm_character_list_simple",
-                              "rm_other"}) {
+        for (const char* r : {"rm_menu", "rm_configuracion", "rm_galeria_online_view",
+                              "rm_character_list_simple", "rm_other"}) {
             tb::RoomDef d;
             d.name = r;
             game->world.add_room(d);
@@ -68,7 +68,8 @@ protected:
     /// Centre x of each header icon drawn this frame, by frame number.
     std::map<int, double> icons() const {
         std::map<int, double> out;
-        for (const auto& i : canvas.all<tb::cmd::Image>()) out[i.image.subimg] = i.x;
+        for (const auto& i : canvas.all<tb::cmd::Image>())
+            out[i.image.subimg] = i.x;
         return out;
     }
 
@@ -99,14 +100,17 @@ TEST_F(Header, BackClearsInputSoNothingElseSeesTheRelease) {
     frame({up()});
     game::draw_header(*screen, canvas, "Title");
     // A button under the same pointer later in the frame sees no release.
-    EXPECT_EQ(game::draw_boton_sprite(*game, canvas, 40, 40, spr("spr_header_icons"), spr("spr_header_icons_hl"), 0), 0);
+    EXPECT_EQ(game::draw_boton_sprite(*game, canvas, 40, 40, spr("spr_header_icons"),
+                                      spr("spr_header_icons_hl"), 0),
+              0);
     EXPECT_FALSE(game->world.input().keyboard_check_released(tb::vk_escape));
 }
 
 TEST_F(Header, NothingActsWhileTheKeyboardIsOpen) {
     game->world.spawn<teclado_virtual>(0, 0);
     const double r = canvas.screen_width();
-    for (double x : {40.0, r - 40, r - 120, r - 200}) click_at(x, 40);
+    for (double x : {40.0, r - 40, r - 120, r - 200})
+        click_at(x, 40);
     header({key_down(tb::vk_escape)});
     header({key_up(tb::vk_escape)});
     EXPECT_EQ(screen->backs, 0);
@@ -190,7 +194,7 @@ TEST_F(Header, BarAndTitle) {
 // ---- search bar ---------------------------------------------------------------------------
 
 class SearchBar : public Header {
-protected:
+  protected:
     bool bar(std::vector<tb::InputEvent> events) {
         frame(std::move(events));
         return game::draw_gallery_header(*screen, canvas, barrita, barrita2);
@@ -268,26 +272,39 @@ TEST_F(Header, MsgboxTilesItsPieces) {
     // Top row: corner, 2 edges (j < 48/16 - 1), corner; two body rows; bottom row.
     auto imgs = canvas.all<tb::cmd::Image>();
     ASSERT_EQ(imgs.size(), 16U);
-    EXPECT_EQ(imgs[0].px, 0);  EXPECT_EQ(imgs[0].x, 10); EXPECT_EQ(imgs[0].y, 20);
-    EXPECT_EQ(imgs[1].px, 17); EXPECT_EQ(imgs[1].x, 26);
-    EXPECT_EQ(imgs[3].px, 34); EXPECT_EQ(imgs[3].x, 58);
-    EXPECT_EQ(imgs[4].py, 17); EXPECT_EQ(imgs[4].y, 25);
+    EXPECT_EQ(imgs[0].px, 0);
+    EXPECT_EQ(imgs[0].x, 10);
+    EXPECT_EQ(imgs[0].y, 20);
+    EXPECT_EQ(imgs[1].px, 17);
+    EXPECT_EQ(imgs[1].x, 26);
+    EXPECT_EQ(imgs[3].px, 34);
+    EXPECT_EQ(imgs[3].x, 58);
+    EXPECT_EQ(imgs[4].py, 17);
+    EXPECT_EQ(imgs[4].y, 25);
     EXPECT_EQ(imgs[8].y, 41);
-    EXPECT_EQ(imgs[12].py, 34); EXPECT_EQ(imgs[12].y, 20 + 32 - 7);
-    for (const auto& i : imgs) { EXPECT_EQ(i.pw, 16); EXPECT_EQ(i.ph, 16); }
+    EXPECT_EQ(imgs[12].py, 34);
+    EXPECT_EQ(imgs[12].y, 20 + 32 - 7);
+    for (const auto& i : imgs) {
+        EXPECT_EQ(i.pw, 16);
+        EXPECT_EQ(i.ph, 16);
+    }
 
     // Width 16: only the two side columns, 16 px apart.
     frame();
     game::draw_msgbox(canvas, 0, 0, 16, 16, spr("spr_msgbox"));
     imgs = canvas.all<tb::cmd::Image>();
     ASSERT_EQ(imgs.size(), 6U);
-    for (const auto& i : imgs) EXPECT_TRUE(i.x == 0 || i.x == 16);
+    for (const auto& i : imgs)
+        EXPECT_TRUE(i.x == 0 || i.x == 16);
 }
 
 TEST_F(Header, CardButtonReachAndLook) {
-    struct Spot { double x, y; int fires; };
-    const std::vector<Spot> spots = {
-        {315.5, 150, 1}, {316, 150, 0}, {200, 407.5, 1}, {200, 408, 0}, {0, 150, 0}, {100, 0, 0}, {0.5, 0.5, 1}};
+    struct Spot {
+        double x, y;
+        int fires;
+    };
+    const std::vector<Spot> spots = {{315.5, 150, 1}, {316, 150, 0}, {200, 407.5, 1}, {200, 408, 0},
+                                     {0, 150, 0},     {100, 0, 0},   {0.5, 0.5, 1}};
     for (const Spot& s : spots) {
         SCOPED_TRACE(std::to_string(s.x) + "," + std::to_string(s.y));
         frame({move(s.x, s.y), down()});
@@ -299,7 +316,8 @@ TEST_F(Header, CardButtonReachAndLook) {
         EXPECT_EQ(texts[8].x, 158);
         EXPECT_EQ(texts[8].y, 60);
         EXPECT_EQ(texts[8].color, s.fires ? tb::make_color_rgb(236, 249, 251) : game::boton_fill);
-        EXPECT_EQ(canvas.all<tb::cmd::Image>()[0].image.id, spr(s.fires ? "spr_msgbox_hl" : "spr_msgbox"));
+        EXPECT_EQ(canvas.all<tb::cmd::Image>()[0].image.id,
+                  spr(s.fires ? "spr_msgbox_hl" : "spr_msgbox"));
     }
     EXPECT_EQ(clicks(), 0) << "the card button is silent";
     EXPECT_EQ(canvas.draw_get_halign(), tb::HAlign::Left);

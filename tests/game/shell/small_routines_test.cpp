@@ -10,7 +10,11 @@ using namespace widgets_test;
 using V = std::vector<std::string>;
 
 TEST(Split, FieldsThenOneClosingEmptyEntry) {
-    struct Case { std::string text; char delim; V want; };
+    struct Case {
+        std::string text;
+        char delim;
+        V want;
+    };
     const std::vector<Case> cases = {
         {"a$b$c", '$', {"a", "b", "c", ""}},
         {"", '#', {"", ""}},
@@ -45,8 +49,10 @@ TEST(Split, EachArrayIsItsOwn) {
 
 TEST(HexPair, AtLeastTwoDigits) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {0, "00"}, {-5, "00"}, {10, "0A"}, {15, "0F"}, {16, "10"}, {255, "FF"}, {256, "100"}, {16.9, "10"}, {65535, "FFFF"}};
-    for (const auto& [n, want] : cases) EXPECT_EQ(game::dec_to_hex_pair(n), want) << n;
+        {0, "00"},   {-5, "00"},   {10, "0A"},   {15, "0F"},     {16, "10"},
+        {255, "FF"}, {256, "100"}, {16.9, "10"}, {65535, "FFFF"}};
+    for (const auto& [n, want] : cases)
+        EXPECT_EQ(game::dec_to_hex_pair(n), want) << n;
 }
 
 class Pictures : public WidgetFixture {};

@@ -19,7 +19,8 @@ TEST_F(Gallery, EveryPageAtEveryWidthFindsItsArt) {
             "5 key down Right\n6 key up Right\n8 key down Right\n9 key up Right\n");
         game->world.set_input_source(&script);
         game->world.enter_room(game::add_widget_gallery_room(game->world));
-        for (int f = 0; f < 12; ++f) game->world.step_frame();
+        for (int f = 0; f < 12; ++f)
+            game->world.step_frame();
         auto* g = game->world.first<game::widget_gallery>();
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->pagina, 2);
@@ -28,7 +29,8 @@ TEST_F(Gallery, EveryPageAtEveryWidthFindsItsArt) {
         EXPECT_EQ(game->world.room_width, width);
     }
     EXPECT_TRUE(sprites.missing().empty()) << sprites.missing().front();
-    for (const char* f : {"fnt_buttons", "fnt_buttonsL", "fnt_buttonsSXL", "fnt_buttonsXL", "fnt_ready_go", "fnt_title_menus"})
+    for (const char* f : {"fnt_buttons", "fnt_buttonsL", "fnt_buttonsSXL", "fnt_buttonsXL",
+                          "fnt_ready_go", "fnt_title_menus"})
         EXPECT_NE(fonts.find(f), tb::no_font) << f;
 }
 
@@ -46,11 +48,14 @@ TEST(GalleryArt, EveryManifestSpriteOfTheWidgetsHasItsFrames) {
         const tb::SpriteInfo* s = t.get(id);
         if (!s) continue;
         for (int f = 0; f < s->frames; ++f) {
-            const std::string file = s->frames == 1 ? s->name + ".svg" : s->name + "_" + std::to_string(f) + ".svg";
+            const std::string file =
+                s->frames == 1 ? s->name + ".svg" : s->name + "_" + std::to_string(f) + ".svg";
             const std::string svg = read_asset("sprites/" + file);
             EXPECT_FALSE(svg.empty()) << file;
-            EXPECT_NE(svg.find("viewBox=\"0 0 " + std::to_string(s->width) + " " + std::to_string(s->height) + "\""),
-                      std::string::npos) << file;
+            EXPECT_NE(svg.find("viewBox=\"0 0 " + std::to_string(s->width) + " " +
+                               std::to_string(s->height) + "\""),
+                      std::string::npos)
+                << file;
         }
     }
 }

@@ -25,16 +25,54 @@ inline std::string read_asset(const std::string& rel) {
 
 using Ev = tb::InputEvent;
 using T = tb::InputEvent::Type;
-inline Ev move(double x, double y) { Ev e; e.type = T::PointerMove; e.x = x; e.y = y; return e; }
-inline Ev down() { Ev e; e.type = T::ButtonDown; e.code = 0; return e; }
-inline Ev up() { Ev e; e.type = T::ButtonUp; e.code = 0; return e; }
-inline Ev key_down(int k) { Ev e; e.type = T::KeyDown; e.code = k; return e; }
-inline Ev key_up(int k) { Ev e; e.type = T::KeyUp; e.code = k; return e; }
-inline Ev touch(T t, double x, double y) { Ev e; e.type = t; e.code = 0; e.x = x; e.y = y; return e; }
-inline Ev text(std::string s) { Ev e; e.type = T::Text; e.text = std::move(s); return e; }
+inline Ev move(double x, double y) {
+    Ev e;
+    e.type = T::PointerMove;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+inline Ev down() {
+    Ev e;
+    e.type = T::ButtonDown;
+    e.code = 0;
+    return e;
+}
+inline Ev up() {
+    Ev e;
+    e.type = T::ButtonUp;
+    e.code = 0;
+    return e;
+}
+inline Ev key_down(int k) {
+    Ev e;
+    e.type = T::KeyDown;
+    e.code = k;
+    return e;
+}
+inline Ev key_up(int k) {
+    Ev e;
+    e.type = T::KeyUp;
+    e.code = k;
+    return e;
+}
+inline Ev touch(T t, double x, double y) {
+    Ev e;
+    e.type = t;
+    e.code = 0;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+inline Ev text(std::string s) {
+    Ev e;
+    e.type = T::Text;
+    e.text = std::move(s);
+    return e;
+}
 
 class WidgetFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(sprites.parse(read_asset("sprites/manifest")).has_value());
         ASSERT_FALSE(fonts.parse(read_asset("fonts/fonts")).has_value());
@@ -54,7 +92,8 @@ protected:
     }
     [[nodiscard]] int clicks() const {
         int n = 0;
-        for (const auto& p : audio.log) n += p.sound == click ? 1 : 0;
+        for (const auto& p : audio.log)
+            n += p.sound == click ? 1 : 0;
         return n;
     }
     [[nodiscard]] tb::SpriteId spr(const char* name) const { return sprites.find(name); }
