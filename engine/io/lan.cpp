@@ -19,6 +19,7 @@ bool parse_ipv4(std::string_view s, std::array<int, 4>& out) {
             ++digits;
         }
         if (digits == 0 || digits > 3 || v > 255) return false;
+        if (digits > 1 && s[i - digits] == '0') return false;  // "010" would read as octal elsewhere
         out[static_cast<std::size_t>(part++)] = v;
         if (part < 4) {
             if (i >= s.size() || s[i] != '.') return false;

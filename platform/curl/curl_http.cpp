@@ -117,6 +117,7 @@ struct CurlHttp::Impl {
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
         curl_easy_setopt(e, CURLOPT_USERAGENT, options.user_agent.c_str());
         if (options.loopback_only) curl_easy_setopt(e, CURLOPT_PROXY, "");
+        if (!options.ca_file.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.ca_file.c_str());
         if (post_body) {
             t->body = std::move(*post_body);
             curl_easy_setopt(e, CURLOPT_POST, 1L);

@@ -17,6 +17,8 @@ struct CurlHttpOptions {
     /// test and tool builds. Environment proxies are ignored then too.
     bool loopback_only = io::loopback_only_build;
     std::string user_agent = "Tumbolt/1.3";
+    /// Certificates to trust in place of the system's (PEM file); empty: the system's.
+    std::string ca_file;
 };
 
 class CurlHttp : public io::Http {

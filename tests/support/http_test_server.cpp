@@ -11,7 +11,9 @@
 namespace tbtest {
 
 struct HttpTestServer::Impl {
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> owned;
+    httplib::Server& server;
+    bool tls = false;
     std::thread thread;
     int port = -1;
     mutable std::mutex mutex;
@@ -20,6 +22,9 @@ struct HttpTestServer::Impl {
     std::map<std::string, HttpReply> replies;
     HttpReply fallback;
     std::vector<LoggedRequest> log;
+
+    explicit Impl(std::unique_ptr<httplib::Server> s, bool is_tls) : owned(std::move(s)), server(*owned), tls(is_tls) {}
+    void start();
 
     void handle(const httplib::Request& req, httplib::Response& res) {
         HttpReply reply;
@@ -41,8 +46,17 @@ struct HttpTestServer::Impl {
     }
 };
 
-HttpTestServer::HttpTestServer() : impl_(std::make_unique<Impl>()) {
-    auto* impl = impl_.get();
+HttpTestServer::HttpTestServer() : impl_(std::make_unique<Impl>(std::make_unique<httplib::Server>(), false)) {
+    impl_->start();
+}
+
+HttpTestServer::HttpTestServer(const std::string& cert_file, const std::string& key_file)
+    : impl_(std::make_unique<Impl>(std::make_unique<httplib::SSLServer>(cert_file.c_str(), key_file.c_str()), true)) {
+    impl_->start();
+}
+
+void HttpTestServer::Impl::start() {
+    auto* impl = this;
     impl->server.Get(".*", [impl](const httplib::Request& q, httplib::Response& r) { impl->handle(q, r); });
     impl->server.Post(".*", [impl](const httplib::Request& q, httplib::Response& r) { impl->handle(q, r); });
     impl->port = impl->server.bind_to_any_port("127.0.0.1");
@@ -64,7 +78,7 @@ HttpTestServer::~HttpTestServer() {
 int HttpTestServer::port() const { return impl_->port; }
 
 std::string HttpTestServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(impl_->port) + path;
+    return (impl_->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(impl_->port) + path;
 }
 
 void HttpTestServer::script(const std::string& path, HttpReply reply) {

@@ -28,12 +28,14 @@ class HttpTestServer {
 public:
     /// Starts serving on a free port of 127.0.0.1 (its own thread; test code only).
     HttpTestServer();
+    /// The same over TLS with this certificate and key (PEM files).
+    HttpTestServer(const std::string& cert_file, const std::string& key_file);
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer&) = delete;
     HttpTestServer& operator=(const HttpTestServer&) = delete;
 
     [[nodiscard]] int port() const;
-    /// "http://127.0.0.1:<port>" followed by `path`.
+    /// "http://127.0.0.1:<port>" (https for TLS) followed by `path`.
     [[nodiscard]] std::string url(const std::string& path) const;
     /// The reply of one path; a path without one gets the default reply.
     void script(const std::string& path, HttpReply reply);
