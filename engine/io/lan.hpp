@@ -71,6 +71,15 @@ private:
     Error error_ = Error::None;
 };
 
+/// Events (AsyncEvent, kind Network), handed over by poll() in order of arrival:
+/// - Connect: a client joined server `server`; `socket` is its link, `ip`/`port` the peer.
+/// - Disconnect: link `socket` ended by the peer, by a broken stream (an unknown packet, an
+///   oversized frame) or by a failed send. A close() of our own posts nothing.
+/// - Data: one whole packet in `bytes`, from link `socket` (`server` -1 on a client).
+/// - NonBlockingConnect: our tcp_connect `socket` succeeded or not (`succeeded`); a bad or
+///   refused address, no listener and the time-out all arrive as a failure.
+/// - Broadcast: a datagram on UDP listener `socket` from `ip`/`port`.
+/// Servers, links and UDP sockets share one id space, so ids never collide.
 class Lan {
 public:
     virtual ~Lan() = default;
@@ -81,6 +90,7 @@ public:
     virtual int tcp_connect(const std::string& ip, int port, int timeout_ms) = 0;
     /// Sends one whole packet (type byte first); false if the link is gone.
     virtual bool send(int socket, const std::vector<std::uint8_t>& packet) = 0;
+    /// Closes a link, a server (with every link it accepted) or a UDP listener.
     virtual void close(int socket) = 0;
     /// Opens a UDP socket bound to `port` that receives broadcasts (Broadcast events).
     virtual int udp_listen(int port) = 0;
