@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <memory>
 #include <thread>
 
 #include "engine/io/packets.hpp"
@@ -35,8 +36,8 @@ std::vector<std::uint8_t> lobby_packet(std::uint32_t clock, bool ready) {
 // A hand-driven peer on a plain socket, to cut packets where a real sender would not.
 class RawPeer {
 public:
-    explicit RawPeer(int port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    explicit RawPeer(int port, bool blocking = true) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | (blocking ? 0 : SOCK_NONBLOCK), 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -45,7 +46,7 @@ public:
         int one = 1;
         ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     }
-    ~RawPeer() { close(); }
+    virtual ~RawPeer() { close(); }
     [[nodiscard]] bool connected() const { return connected_; }
     void send(const std::vector<std::uint8_t>& bytes) { (void)!::write(fd_, bytes.data(), bytes.size()); }
     void close() {
@@ -63,6 +64,11 @@ public:
 private:
     int fd_ = -1;
     bool connected_ = false;
+};
+
+// Starts connecting and does not wait (fills a listener's queue).
+struct RawPeerNonBlocking : RawPeer {
+    explicit RawPeerNonBlocking(int port) : RawPeer(port, false) {}
 };
 
 struct Host {
@@ -201,6 +207,31 @@ TEST(Lan, ConnectFailuresArriveAsEvents) {
         EXPECT_TRUE(e.socket == refused || e.socket == garbled || e.socket == empty);
     }
     EXPECT_EQ(lan.link_count(), 0u);
+}
+
+// A listener that never accepts and whose queue is full drops new connection attempts, so
+// the attempt hangs until our time-out gives up on it.
+TEST(Lan, AConnectThatHangsGivesUpAtItsTimeOut) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(fd, 0), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    const int port = ntohs(a.sin_port);
+    std::vector<std::unique_ptr<RawPeer>> fillers;
+    for (int i = 0; i < 3; ++i) fillers.push_back(std::make_unique<RawPeerNonBlocking>(port));
+    AsioLan lan;
+    NetLog log;
+    const auto start = std::chrono::steady_clock::now();
+    const int sock = lan.tcp_connect("127.0.0.1", port, 200);
+    ASSERT_TRUE(tbtest::pump_until({{&lan, &log}}, [&] { return log.count(Net::NonBlockingConnect) == 1; }));
+    EXPECT_FALSE(log.events[0].succeeded);
+    EXPECT_EQ(log.events[0].socket, sock);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    ::close(fd);
 }
 
 TEST(Lan, PortsAlreadyTakenAreRefused) {
