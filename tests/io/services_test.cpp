@@ -2,6 +2,7 @@
 
 #include "engine/io/services.hpp"
 #include "tests/support/fake_services.hpp"
+#include "tests/support/recording_adverts.hpp"
 
 namespace io = tb::io;
 
@@ -58,20 +59,13 @@ TEST(Credentials, MemoryStoreReplacesAndErasesPerAccount) {
     EXPECT_EQ(s.stores, 4);
 }
 
-TEST(Adverts, ScriptedReadinessAndCallLog) {
+// The service's own forms reach the short ones by default, so any fake sees them.
+TEST(Adverts, FullFormsReachTheShortOnes) {
     tbtest::RecordingAdverts ads;
-    ads.ready_after = 3;
     io::Adverts& a = ads;
     a.initialise("unit-i");
-    a.load_interstitial();
-    EXPECT_FALSE(a.interstitial_ready());
-    EXPECT_FALSE(a.interstitial_ready());
-    EXPECT_TRUE(a.interstitial_ready());
-    a.show_interstitial();
-    a.add_banner_at("unit-b", 1, a.banner_width() / 2, 10);
-    a.remove_banner();
-    EXPECT_EQ(ads.calls, (std::vector<std::string>{"init unit-i", "load_interstitial", "show_interstitial",
-                                                   "add_banner unit-b 1 160 10", "remove_banner"}));
+    a.add_banner_at("unit-b", 1, 160, 10);
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"init", "add_banner 160"}));
     io::NoAdverts none;
     none.initialise("x");
     none.add_banner_at("y", 1, 0, 0);

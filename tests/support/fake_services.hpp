@@ -1,35 +1,12 @@
 #pragma once
-// Recording fakes of the system services: adverts with scripted readiness, the message box,
-// the browser, and the credential store.
+// Recording fakes of the system services: the message box, the browser and the credential
+// store (the adverts' fake is in recording_adverts.hpp).
 #include <string>
 #include <vector>
 
 #include "engine/io/services.hpp"
 
 namespace tbtest {
-
-/// Records every advert call as a line ("load_interstitial", "add_banner unit 1 10 20"...).
-/// The interstitial reports ready from the `ready_after`-th status query on (-1: never).
-class RecordingAdverts : public tb::io::Adverts {
-public:
-    void init() override { calls.push_back("init"); }
-    void initialise(std::string_view unit) override { calls.push_back("init " + std::string(unit)); }
-    void load_interstitial() override { calls.push_back("load_interstitial"); ++loads; }
-    [[nodiscard]] bool interstitial_ready() const override;
-    void show_interstitial() override { calls.push_back("show_interstitial"); ++shown; }
-    void add_banner(int position) override { calls.push_back("add_banner " + std::to_string(position)); banner = true; }
-    void add_banner_at(std::string_view unit, int kind, int x, int y) override;
-    void remove_banner() override { calls.push_back("remove_banner"); banner = false; }
-    [[nodiscard]] int banner_width() const override { return width; }
-    [[nodiscard]] int banner_height() const override { return height; }
-
-    int ready_after = -1;
-    int width = 320, height = 50;
-    mutable int status_queries = 0;
-    int loads = 0, shown = 0;
-    bool banner = false;
-    std::vector<std::string> calls;
-};
 
 class RecordingMessageBox : public tb::io::MessageBox {
 public:
