@@ -19,7 +19,7 @@ bool parse_ipv4(std::string_view s, std::array<int, 4>& out) {
             ++digits;
         }
         if (digits == 0 || digits > 3 || v > 255) return false;
-        if (digits > 1 && s[i - digits] == '0') return false;  // "010" would read as octal elsewhere
+        if (digits > 1 && s[i - digits] == '0') return false; // "010" would read as octal elsewhere
         out[static_cast<std::size_t>(part++)] = v;
         if (part < 4) {
             if (i >= s.size() || s[i] != '.') return false;
@@ -36,12 +36,16 @@ bool parse_ipv6(std::string_view s, std::array<unsigned, 8>& out) {
     std::size_t nh = 0, nt = 0;
     bool gap = false;
     std::size_t i = 0;
-    if (s.substr(0, 2) == "::") { gap = true; i = 2; }
-    else if (s[0] == ':') return false;
+    if (s.substr(0, 2) == "::") {
+        gap = true;
+        i = 2;
+    } else if (s[0] == ':')
+        return false;
     while (i < s.size()) {
         // a dotted quad may end the address
         const std::size_t next_colon = s.find(':', i);
-        const std::string_view piece = s.substr(i, next_colon == std::string_view::npos ? s.npos : next_colon - i);
+        const std::string_view piece =
+            s.substr(i, next_colon == std::string_view::npos ? s.npos : next_colon - i);
         if (next_colon == std::string_view::npos && piece.find('.') != std::string_view::npos) {
             std::array<int, 4> q{};
             if (!parse_ipv4(piece, q)) return false;
@@ -57,7 +61,9 @@ bool parse_ipv6(std::string_view s, std::array<unsigned, 8>& out) {
         unsigned v = 0;
         for (char c : piece) {
             if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-            v = v * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10));
+            v = v * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
+                                                   ? c - '0'
+                                                   : (std::tolower(c) - 'a' + 10));
         }
         auto& dst = gap ? tail : head;
         auto& n = gap ? nt : nh;
@@ -67,18 +73,20 @@ bool parse_ipv6(std::string_view s, std::array<unsigned, 8>& out) {
         if (i == s.size()) break;
         // at a ':'
         if (i + 1 < s.size() && s[i + 1] == ':') {
-            if (gap) return false;  // a second "::"
+            if (gap) return false; // a second "::"
             gap = true;
             i += 2;
         } else {
             ++i;
-            if (i == s.size()) return false;  // a lone trailing ':'
+            if (i == s.size()) return false; // a lone trailing ':'
         }
     }
     if (gap ? nh + nt > 7 : nh != 8) return false;
     out.fill(0);
-    for (std::size_t k = 0; k < nh; ++k) out[k] = head[k];
-    for (std::size_t k = 0; k < nt; ++k) out[8 - nt + k] = tail[k];
+    for (std::size_t k = 0; k < nh; ++k)
+        out[k] = head[k];
+    for (std::size_t k = 0; k < nt; ++k)
+        out[8 - nt + k] = tail[k];
     return true;
 }
 } // namespace
@@ -89,9 +97,10 @@ bool is_loopback_address(std::string_view address) {
     std::array<unsigned, 8> g{};
     if (!parse_ipv6(address, g)) return false;
     bool zero_head = true;
-    for (std::size_t k = 0; k < 5; ++k) zero_head = zero_head && g[k] == 0;
-    if (zero_head && g[5] == 0 && g[6] == 0 && g[7] == 1) return true;      // ::1
-    if (zero_head && g[5] == 0xFFFF && (g[6] >> 8) == 127) return true;     // ::ffff:127.x.x.x
+    for (std::size_t k = 0; k < 5; ++k)
+        zero_head = zero_head && g[k] == 0;
+    if (zero_head && g[5] == 0 && g[6] == 0 && g[7] == 1) return true;  // ::1
+    if (zero_head && g[5] == 0xFFFF && (g[6] >> 8) == 127) return true; // ::ffff:127.x.x.x
     return false;
 }
 
@@ -125,7 +134,7 @@ bool FrameAssembler::feed(std::span<const std::uint8_t> bytes,
         const std::size_t want = length_ ? length_(buf_) : 0;
         if (want == frame_need_more) {
             if (buf_.size() >= max_frame_) return broken(Error::Oversized);
-            continue;  // one more byte, then ask again
+            continue; // one more byte, then ask again
         }
         if (want == 0 || want < buf_.size()) return broken(Error::UnknownType);
         if (want > max_frame_) return broken(Error::Oversized);

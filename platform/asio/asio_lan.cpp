@@ -18,9 +18,9 @@ struct Link {
     Link(asio::io_context& io, io::FrameLengthFn framing, std::size_t max_frame)
         : sock(io), timer(io), frames(std::move(framing), max_frame) {}
     int id = -1;
-    int server = -1;  // -1: our own client socket
+    int server = -1; // -1: our own client socket
     tcp::socket sock;
-    asio::steady_timer timer;  // the client's connect time-out
+    asio::steady_timer timer; // the client's connect time-out
     io::FrameAssembler frames;
     std::array<std::uint8_t, 4096> rbuf{};
     std::deque<std::vector<std::uint8_t>> outq;
@@ -106,20 +106,28 @@ struct AsioLan::Impl {
     }
 
     void read(const std::shared_ptr<Link>& l) {
-        l->sock.async_read_some(asio::buffer(l->rbuf), [this, l](const std::error_code& ec, std::size_t n) {
+        l->sock.async_read_some(asio::buffer(l->rbuf), [this, l](const std::error_code& ec,
+                                                                 std::size_t n) {
             if (l->closed) return;
             if (n > 0) {
-                const bool ok = l->frames.feed(std::span<const std::uint8_t>(l->rbuf.data(), n),
-                                               [&](std::vector<std::uint8_t>&& frame) {
-                                                   auto e = net_event(AsyncEvent::Net::Data, l->id, l->server);
-                                                   e.ip = l->ip;
-                                                   e.port = l->port;
-                                                   e.bytes = std::move(frame);
-                                                   events.push_back(std::move(e));
-                                               });
-                if (!ok) { drop(l); return; }  // an unknown packet or an oversized frame
+                const bool ok =
+                    l->frames.feed(std::span<const std::uint8_t>(l->rbuf.data(), n),
+                                   [&](std::vector<std::uint8_t>&& frame) {
+                                       auto e = net_event(AsyncEvent::Net::Data, l->id, l->server);
+                                       e.ip = l->ip;
+                                       e.port = l->port;
+                                       e.bytes = std::move(frame);
+                                       events.push_back(std::move(e));
+                                   });
+                if (!ok) {
+                    drop(l);
+                    return;
+                } // an unknown packet or an oversized frame
             }
-            if (ec) { drop(l); return; }       // closed by the peer (a packet cut short is lost)
+            if (ec) {
+                drop(l);
+                return;
+            } // closed by the peer (a packet cut short is lost)
             read(l);
         });
     }
@@ -127,13 +135,17 @@ struct AsioLan::Impl {
     void write_next(const std::shared_ptr<Link>& l) {
         if (l->closed || l->writing || l->outq.empty()) return;
         l->writing = true;
-        asio::async_write(l->sock, asio::buffer(l->outq.front()), [this, l](const std::error_code& ec, std::size_t) {
-            l->writing = false;
-            if (l->closed) return;
-            if (ec) { drop(l); return; }
-            l->outq.pop_front();
-            write_next(l);
-        });
+        asio::async_write(l->sock, asio::buffer(l->outq.front()),
+                          [this, l](const std::error_code& ec, std::size_t) {
+                              l->writing = false;
+                              if (l->closed) return;
+                              if (ec) {
+                                  drop(l);
+                                  return;
+                              }
+                              l->outq.pop_front();
+                              write_next(l);
+                          });
     }
 
     void accept(const std::shared_ptr<Server>& s) {
@@ -142,7 +154,7 @@ struct AsioLan::Impl {
             if (!ec) {
                 if (static_cast<int>(s->links.size()) >= s->max_clients) {
                     std::error_code ignored;
-                    sock.close(ignored);  // full: the newcomer is turned away
+                    sock.close(ignored); // full: the newcomer is turned away
                 } else {
                     auto l = std::make_shared<Link>(io, framing, max_frame);
                     l->id = take_id();
@@ -156,7 +168,7 @@ struct AsioLan::Impl {
                         l->port = peer.port();
                     }
                     std::error_code nd;
-                    l->sock.set_option(tcp::no_delay(true), nd);  // small packets every frame
+                    l->sock.set_option(tcp::no_delay(true), nd); // small packets every frame
                     links.emplace(l->id, l);
                     s->links.insert(l->id);
                     auto e = net_event(AsyncEvent::Net::Connect, l->id, s->id);
@@ -174,29 +186,42 @@ struct AsioLan::Impl {
     }
 
     void receive(const std::shared_ptr<Udp>& u) {
-        u->sock.async_receive_from(asio::buffer(u->buf), u->from, [this, u](const std::error_code& ec, std::size_t n) {
-            if (u->closed) return;
-            if (!ec) {
-                auto e = net_event(AsyncEvent::Net::Broadcast, u->id, -1);
-                e.ip = u->from.address().to_string();
-                e.port = u->from.port();
-                e.bytes.assign(u->buf.begin(), u->buf.begin() + static_cast<std::ptrdiff_t>(n));
-                events.push_back(std::move(e));
-            } else if (ec == asio::error::operation_aborted) {
-                return;
-            }
-            receive(u);
-        });
+        u->sock.async_receive_from(
+            asio::buffer(u->buf), u->from, [this, u](const std::error_code& ec, std::size_t n) {
+                if (u->closed) return;
+                if (!ec) {
+                    auto e = net_event(AsyncEvent::Net::Broadcast, u->id, -1);
+                    e.ip = u->from.address().to_string();
+                    e.port = u->from.port();
+                    e.bytes.assign(u->buf.begin(), u->buf.begin() + static_cast<std::ptrdiff_t>(n));
+                    events.push_back(std::move(e));
+                } else if (ec == asio::error::operation_aborted) {
+                    return;
+                }
+                receive(u);
+            });
     }
 };
 
-AsioLan::AsioLan(AsioLanOptions options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
+AsioLan::AsioLan(AsioLanOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = options;
+}
 
 AsioLan::~AsioLan() {
     std::error_code ec;
-    for (auto& [id, l] : impl_->links) { l->closed = true; l->sock.close(ec); l->timer.cancel(); }
-    for (auto& [id, s] : impl_->servers) { s->closed = true; s->acceptor.close(ec); }
-    for (auto& [id, u] : impl_->udps) { u->closed = true; u->sock.close(ec); }
+    for (auto& [id, l] : impl_->links) {
+        l->closed = true;
+        l->sock.close(ec);
+        l->timer.cancel();
+    }
+    for (auto& [id, s] : impl_->servers) {
+        s->closed = true;
+        s->acceptor.close(ec);
+    }
+    for (auto& [id, u] : impl_->udps) {
+        u->closed = true;
+        u->sock.close(ec);
+    }
     impl_->links.clear();
     impl_->servers.clear();
     impl_->udps.clear();
@@ -210,15 +235,16 @@ void AsioLan::set_framing(io::FrameLengthFn length, std::size_t max_frame) {
 int AsioLan::tcp_listen(int port, int max_clients) {
     if (port < 0 || port > 65535 || max_clients < 1) return -1;
     auto s = std::make_shared<Server>(impl_->io);
-    const auto addr = impl_->options.loopback_only ? asio::ip::address(asio::ip::address_v4::loopback())
-                                                   : asio::ip::address(asio::ip::address_v4::any());
+    const auto addr = impl_->options.loopback_only
+                          ? asio::ip::address(asio::ip::address_v4::loopback())
+                          : asio::ip::address(asio::ip::address_v4::any());
     const tcp::endpoint ep(addr, static_cast<unsigned short>(port));
     std::error_code ec;
     s->acceptor.open(ep.protocol(), ec);
     if (!ec) s->acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
     if (!ec) s->acceptor.bind(ep, ec);
     if (!ec) s->acceptor.listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) return -1;  // the port is taken, or no permission
+    if (ec) return -1; // the port is taken, or no permission
     s->id = impl_->take_id();
     s->max_clients = max_clients;
     impl_->servers.emplace(s->id, s);
@@ -243,30 +269,35 @@ int AsioLan::tcp_connect(const std::string& ip, int port, int timeout_ms) {
     std::error_code ec;
     // Numeric addresses only: a name would need a resolver that blocks or runs a thread.
     const auto addr = asio::ip::make_address(ip, ec);
-    if (ec || port <= 0 || port > 65535 || !io::destination_allowed(ip, impl_->options.loopback_only)) {
-        impl_->drop(l);  // reported as a failed connect at the next poll
+    if (ec || port <= 0 || port > 65535 ||
+        !io::destination_allowed(ip, impl_->options.loopback_only)) {
+        impl_->drop(l); // reported as a failed connect at the next poll
         return l->id;
     }
-    l->sock.async_connect(tcp::endpoint(addr, static_cast<unsigned short>(port)), [impl = impl_.get(), l](const std::error_code& cec) {
-        if (l->closed) return;
-        if (cec || l->timed_out) { impl->drop(l); return; }
-        l->timer.cancel();
-        l->connected = true;
-        std::error_code nd;
-        l->sock.set_option(tcp::no_delay(true), nd);
-        auto e = net_event(AsyncEvent::Net::NonBlockingConnect, l->id, -1);
-        e.succeeded = true;
-        e.ip = l->ip;
-        e.port = l->port;
-        impl->events.push_back(std::move(e));
-        impl->read(l);
-    });
+    l->sock.async_connect(tcp::endpoint(addr, static_cast<unsigned short>(port)),
+                          [impl = impl_.get(), l](const std::error_code& cec) {
+                              if (l->closed) return;
+                              if (cec || l->timed_out) {
+                                  impl->drop(l);
+                                  return;
+                              }
+                              l->timer.cancel();
+                              l->connected = true;
+                              std::error_code nd;
+                              l->sock.set_option(tcp::no_delay(true), nd);
+                              auto e = net_event(AsyncEvent::Net::NonBlockingConnect, l->id, -1);
+                              e.succeeded = true;
+                              e.ip = l->ip;
+                              e.port = l->port;
+                              impl->events.push_back(std::move(e));
+                              impl->read(l);
+                          });
     l->timer.expires_after(std::chrono::milliseconds(std::max(timeout_ms, 1)));
     l->timer.async_wait([l](const std::error_code& tec) {
         if (tec || l->closed || l->connected) return;
         l->timed_out = true;
         std::error_code ignored;
-        l->sock.close(ignored);  // the connect handler then reports the failure
+        l->sock.close(ignored); // the connect handler then reports the failure
     });
     return l->id;
 }
@@ -328,7 +359,7 @@ int AsioLan::udp_listen(int port) {
     std::error_code ec;
     u->sock.open(ep.protocol(), ec);
     if (!ec) u->sock.bind(ep, ec);
-    if (ec) return -1;  // the port is taken
+    if (ec) return -1; // the port is taken
     u->id = impl_->take_id();
     impl_->udps.emplace(u->id, u);
     impl_->receive(u);
@@ -343,8 +374,10 @@ int AsioLan::udp_port(int listener) const {
     return ec ? -1 : ep.port();
 }
 
-bool AsioLan::udp_broadcast(const std::string& dest, int port, const std::vector<std::uint8_t>& data) {
-    if (port <= 0 || port > 65535 || !io::destination_allowed(dest, impl_->options.loopback_only)) return false;
+bool AsioLan::udp_broadcast(const std::string& dest, int port,
+                            const std::vector<std::uint8_t>& data) {
+    if (port <= 0 || port > 65535 || !io::destination_allowed(dest, impl_->options.loopback_only))
+        return false;
     std::error_code ec;
     const auto addr = asio::ip::make_address(dest, ec);
     if (ec) return false;
@@ -364,9 +397,12 @@ void AsioLan::poll(const std::function<void(AsyncEvent)>& sink) {
     impl_->io.poll();
     std::vector<AsyncEvent> out;
     out.swap(impl_->events);
-    for (auto& e : out) sink(std::move(e));
+    for (auto& e : out)
+        sink(std::move(e));
 }
 
-std::size_t AsioLan::link_count() const { return impl_->links.size(); }
+std::size_t AsioLan::link_count() const {
+    return impl_->links.size();
+}
 
 } // namespace tb::platform

@@ -15,7 +15,7 @@ struct AsioLanOptions {
 };
 
 class AsioLan : public io::Lan {
-public:
+  public:
     explicit AsioLan(AsioLanOptions options = {});
     ~AsioLan() override;
     AsioLan(const AsioLan&) = delete;
@@ -27,9 +27,11 @@ public:
     bool send(int socket, const std::vector<std::uint8_t>& packet) override;
     void close(int socket) override;
     int udp_listen(int port) override;
-    bool udp_broadcast(const std::string& dest, int port, const std::vector<std::uint8_t>& data) override;
+    bool udp_broadcast(const std::string& dest, int port,
+                       const std::vector<std::uint8_t>& data) override;
     void poll(const std::function<void(AsyncEvent)>& sink) override;
-    void set_framing(io::FrameLengthFn length, std::size_t max_frame = io::default_max_frame) override;
+    void set_framing(io::FrameLengthFn length,
+                     std::size_t max_frame = io::default_max_frame) override;
 
     /// Open links (server side and client side), for tests.
     [[nodiscard]] std::size_t link_count() const;
@@ -38,7 +40,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

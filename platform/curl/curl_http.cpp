@@ -18,7 +18,7 @@ namespace {
 struct Transfer {
     int id = 0;
     CURL* easy = nullptr;
-    std::string body;               // the POST body; curl reads it in place
+    std::string body; // the POST body; curl reads it in place
     std::string reply;
     std::size_t cap = 0;
     bool too_large = false;
@@ -32,7 +32,7 @@ std::size_t on_data(char* data, std::size_t size, std::size_t n, void* user) {
     const std::size_t len = size * n;
     if (t->reply.size() + len > t->cap) {
         t->too_large = true;
-        return 0;  // makes curl stop with a write error
+        return 0; // makes curl stop with a write error
     }
     t->reply.append(data, len);
     return len;
@@ -73,7 +73,7 @@ struct CurlHttp::Impl {
     CURLM* multi = nullptr;
     curl_slist* headers = nullptr;
     std::map<int, std::unique_ptr<Transfer>> transfers;
-    std::vector<AsyncEvent> refused;  // requests that could not start, reported at the next poll
+    std::vector<AsyncEvent> refused; // requests that could not start, reported at the next poll
     int next_id = 1;
 
     int take_id() {
@@ -92,14 +92,20 @@ struct CurlHttp::Impl {
 
     int start(const std::string& url, std::string* post_body) {
         const int id = take_id();
-        if (!scheme_allowed(url)) { refuse(id, io::http_status::not_allowed); return id; }
+        if (!scheme_allowed(url)) {
+            refuse(id, io::http_status::not_allowed);
+            return id;
+        }
         auto t = std::make_unique<Transfer>();
         t->id = id;
         t->cap = options.limits.max_reply_bytes;
         t->loopback_only = options.loopback_only;
         t->picture = post_body == nullptr;
         t->easy = curl_easy_init();
-        if (!t->easy) { refuse(id, io::http_status::failed); return id; }
+        if (!t->easy) {
+            refuse(id, io::http_status::failed);
+            return id;
+        }
         CURL* e = t->easy;
         curl_easy_setopt(e, CURLOPT_URL, url.c_str());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -109,7 +115,8 @@ struct CurlHttp::Impl {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.limits.connect_timeout_ms);
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options.limits.total_timeout_ms);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.limits.max_reply_bytes));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(options.limits.max_reply_bytes));
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_data);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, on_open_socket);
@@ -122,7 +129,8 @@ struct CurlHttp::Impl {
             t->body = std::move(*post_body);
             curl_easy_setopt(e, CURLOPT_POST, 1L);
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(t->body.size()));
             curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
         } else {
             curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -170,7 +178,8 @@ CurlHttp::CurlHttp(CurlHttpOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->multi = curl_multi_init();
     // No "Expect: 100-continue" round trip before a larger body (an upload).
     impl_->headers = curl_slist_append(nullptr, "Expect:");
-    impl_->headers = curl_slist_append(impl_->headers, "Content-Type: application/x-www-form-urlencoded");
+    impl_->headers =
+        curl_slist_append(impl_->headers, "Content-Type: application/x-www-form-urlencoded");
 }
 
 CurlHttp::~CurlHttp() {
@@ -185,12 +194,20 @@ CurlHttp::~CurlHttp() {
 
 int CurlHttp::post_form(const std::string& url, const io::FormFields& fields) {
     std::string body = io::form_body(fields);
-    if (!impl_->multi) { const int id = impl_->take_id(); impl_->refuse(id, io::http_status::failed); return id; }
+    if (!impl_->multi) {
+        const int id = impl_->take_id();
+        impl_->refuse(id, io::http_status::failed);
+        return id;
+    }
     return impl_->start(url, &body);
 }
 
 int CurlHttp::get(const std::string& url) {
-    if (!impl_->multi) { const int id = impl_->take_id(); impl_->refuse(id, io::http_status::failed); return id; }
+    if (!impl_->multi) {
+        const int id = impl_->take_id();
+        impl_->refuse(id, io::http_status::failed);
+        return id;
+    }
     return impl_->start(url, nullptr);
 }
 
@@ -214,11 +231,16 @@ void CurlHttp::poll(const std::function<void(AsyncEvent)>& sink) {
         }
     }
     // Handed on only now, so a sink that starts a new request does not disturb the loop above.
-    for (auto& e : done) sink(std::move(e));
+    for (auto& e : done)
+        sink(std::move(e));
 }
 
-void CurlHttp::set_limits(const io::HttpLimits& limits) { impl_->options.limits = limits; }
+void CurlHttp::set_limits(const io::HttpLimits& limits) {
+    impl_->options.limits = limits;
+}
 
-std::size_t CurlHttp::in_flight() const { return impl_->transfers.size() + impl_->refused.size(); }
+std::size_t CurlHttp::in_flight() const {
+    return impl_->transfers.size() + impl_->refused.size();
+}
 
 } // namespace tb::platform

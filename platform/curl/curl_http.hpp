@@ -22,7 +22,7 @@ struct CurlHttpOptions {
 };
 
 class CurlHttp : public io::Http {
-public:
+  public:
     explicit CurlHttp(CurlHttpOptions options = {});
     ~CurlHttp() override;
     CurlHttp(const CurlHttp&) = delete;
@@ -40,7 +40,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

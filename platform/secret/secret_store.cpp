@@ -44,8 +44,7 @@ struct SecretServiceStore::Impl {
 
     // Starts an asynchronous call on our own context and runs that context until it reports
     // back or the time-out passes (then cancels it). Returns the result or nullptr.
-    template <typename Start>
-    GAsyncResult* run(Start start) {
+    template <typename Start> GAsyncResult* run(Start start) {
         auto* p = new Pending;
         GCancellable* cancel = g_cancellable_new();
         g_main_context_push_thread_default(context);
@@ -55,7 +54,8 @@ struct SecretServiceStore::Impl {
         bool cancelled = false;
         auto give_up = deadline + std::chrono::milliseconds(500);
         while (!p->done) {
-            if (!g_main_context_iteration(context, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!g_main_context_iteration(context, FALSE))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             const auto now = clock::now();
             if (!cancelled && now > deadline) {
                 g_cancellable_cancel(cancel);
@@ -65,7 +65,7 @@ struct SecretServiceStore::Impl {
         }
         g_main_context_pop_thread_default(context);
         g_object_unref(cancel);
-        if (!p->done) return nullptr;  // `p` stays behind for the late callback
+        if (!p->done) return nullptr; // `p` stays behind for the late callback
         GAsyncResult* r = p->result;
         delete p;
         return r;
@@ -88,7 +88,7 @@ struct SecretServiceStore::Impl {
         if (answered) *answered = true;
         if (!pw) return std::nullopt;
         std::string out(pw);
-        secret_password_free(pw);  // wipes the copy libsecret held
+        secret_password_free(pw); // wipes the copy libsecret held
         return out;
     }
 };
@@ -117,7 +117,9 @@ std::unique_ptr<SecretServiceStore> SecretServiceStore::open(const SecretOptions
     impl->schema.attributes[0].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
     impl->context = g_main_context_new();
 
-    GAsyncResult* r = impl->run([](GCancellable* c, Pending* p) { secret_service_get(SECRET_SERVICE_NONE, c, on_done, p); });
+    GAsyncResult* r = impl->run([](GCancellable* c, Pending* p) {
+        secret_service_get(SECRET_SERVICE_NONE, c, on_done, p);
+    });
     if (!r) return nullptr;
     GError* err = nullptr;
     impl->service = secret_service_get_finish(r, &err);
@@ -132,14 +134,16 @@ std::unique_ptr<SecretServiceStore> SecretServiceStore::open(const SecretOptions
     return std::unique_ptr<SecretServiceStore>(new SecretServiceStore(std::move(impl)));
 }
 
-std::optional<std::string> SecretServiceStore::load(std::string_view account) { return impl_->lookup(account, nullptr); }
+std::optional<std::string> SecretServiceStore::load(std::string_view account) {
+    return impl_->lookup(account, nullptr);
+}
 
 bool SecretServiceStore::store(std::string_view account, std::string_view secret) {
     const std::string acc(account), pw(secret);
     const std::string label = "Tumbolt account " + acc;
     GAsyncResult* r = impl_->run([&](GCancellable* c, Pending* p) {
-        secret_password_store(&impl_->schema, SECRET_COLLECTION_DEFAULT, label.c_str(), pw.c_str(), c, on_done, p,
-                              "account", acc.c_str(), nullptr);
+        secret_password_store(&impl_->schema, SECRET_COLLECTION_DEFAULT, label.c_str(), pw.c_str(),
+                              c, on_done, p, "account", acc.c_str(), nullptr);
     });
     if (!r) return false;
     GError* err = nullptr;
@@ -161,7 +165,8 @@ void SecretServiceStore::erase(std::string_view account) {
     if (err) g_error_free(err);
 }
 
-SystemCredentialStore::SystemCredentialStore(const SecretOptions& options) : secret_(SecretServiceStore::open(options)) {}
+SystemCredentialStore::SystemCredentialStore(const SecretOptions& options)
+    : secret_(SecretServiceStore::open(options)) {}
 SystemCredentialStore::~SystemCredentialStore() = default;
 
 std::optional<std::string> SystemCredentialStore::load(std::string_view account) {
@@ -174,9 +179,9 @@ std::optional<std::string> SystemCredentialStore::load(std::string_view account)
 
 bool SystemCredentialStore::store(std::string_view account, std::string_view secret) {
     const auto known = cache_.load(account);
-    if (known && *known == secret) return true;  // unchanged: no call to the service
+    if (known && *known == secret) return true; // unchanged: no call to the service
     (void)cache_.store(account, secret);
-    if (secret_) (void)secret_->store(account, secret);  // a refusal leaves it for this run
+    if (secret_) (void)secret_->store(account, secret); // a refusal leaves it for this run
     return true;
 }
 

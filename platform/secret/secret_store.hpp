@@ -20,7 +20,7 @@ struct SecretOptions {
 /// Direct access to the Secret Service. Every operation is bounded by the time-out; a
 /// failure reads as no entry (load) or false (store).
 class SecretServiceStore : public io::CredentialStore {
-public:
+  public:
     /// Connects and checks with one bounded lookup that a service answers. nullptr when there
     /// is no D-Bus session, no service on it, or no answer within the time-out; this never
     /// starts a bus or a daemon of its own.
@@ -33,7 +33,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit SecretServiceStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
@@ -45,7 +45,7 @@ private:
 /// The store the game uses: the Secret Service when it answers at start, else memory for
 /// this run. A call the service fails later keeps the value in memory for the run too.
 class SystemCredentialStore : public io::CredentialStore {
-public:
+  public:
     explicit SystemCredentialStore(const SecretOptions& options = {});
     ~SystemCredentialStore() override;
 
@@ -59,9 +59,9 @@ public:
         return secret_ ? "Secret Service" : "memory (this run only)";
     }
 
-private:
+  private:
     std::unique_ptr<SecretServiceStore> secret_;
-    io::MemoryCredentialStore cache_;  // what this run knows; spares the service a call per room
+    io::MemoryCredentialStore cache_; // what this run knows; spares the service a call per room
 };
 
 } // namespace tb::platform

@@ -6,16 +6,16 @@
 namespace tb::platform {
 
 class SdlMessageBox : public io::MessageBox {
-public:
+  public:
     /// Blocks until the player presses OK.
     void show(std::string_view title, std::string_view text) override;
 
-private:
+  private:
     io::StdoutMessageBox fallback_;
 };
 
 class SdlUrlOpener : public io::UrlOpener {
-public:
+  public:
     /// Opens only what url_openable accepts; anything else is ignored.
     void open(std::string_view url) override;
 };

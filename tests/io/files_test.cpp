@@ -10,10 +10,11 @@ namespace io = tb::io;
 
 namespace {
 class Files : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("tb_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+              ("tb_files_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -38,7 +39,8 @@ TEST_F(Files, AFailedReplaceLeavesTheOldFileIntactAndNoTemporary) {
         io::FileFaults faults;
         (which == 0 ? faults.fail_rename : faults.fail_write) = true;
         io::ScopedFileFaults seam(faults);
-        EXPECT_FALSE(io::write_file_atomic(p, std::string_view("new contents that must not appear\n")));
+        EXPECT_FALSE(
+            io::write_file_atomic(p, std::string_view("new contents that must not appear\n")));
         EXPECT_EQ(faults.writes_seen, 1);
         EXPECT_EQ(io::read_text_file(p), "old contents\n");
         EXPECT_EQ(io::list_folder(dir), std::vector<std::string>{"partida.sav"});
@@ -58,12 +60,12 @@ TEST_F(Files, ATargetThatIsAFolderIsNotReplaced) {
 
 TEST_F(Files, ReadersTakeWholeRegularFilesOnly) {
     EXPECT_EQ(io::read_text_file(dir / "missing"), std::nullopt);
-    EXPECT_EQ(io::read_text_file(dir), std::nullopt);  // a folder
+    EXPECT_EQ(io::read_text_file(dir), std::nullopt); // a folder
     const auto p = dir / "surface.png";
     const std::vector<std::uint8_t> bin = {0x89, 'P', 'N', 'G', 0, 0xFF, 0};
     ASSERT_TRUE(io::write_file_atomic(p, bin));
     EXPECT_EQ(io::read_binary_file(p), bin);
-    EXPECT_EQ(io::read_binary_file(p, 3), std::nullopt);  // above the cap
+    EXPECT_EQ(io::read_binary_file(p, 3), std::nullopt); // above the cap
 }
 
 TEST(FilesIds, OnlyDecimalIdsBecomePaths) {
@@ -72,9 +74,17 @@ TEST(FilesIds, OnlyDecimalIdsBecomePaths) {
         const char* id;
         bool ok;
     };
-    const Case cases[] = {{"0", true},      {"1234567", true}, {"", false},    {"..", false},
-                          {"../12", false}, {"12/..", false},  {"1 2", false}, {"-1", false},
-                          {"１２", false},   {"12a", false},    {"1234567890123456789", false}};
+    const Case cases[] = {{"0", true},
+                          {"1234567", true},
+                          {"", false},
+                          {"..", false},
+                          {"../12", false},
+                          {"12/..", false},
+                          {"1 2", false},
+                          {"-1", false},
+                          {"１２", false},
+                          {"12a", false},
+                          {"1234567890123456789", false}};
     for (const auto& c : cases) {
         const auto p = io::child_by_id(base, c.id);
         EXPECT_EQ(p.has_value(), c.ok) << c.id;

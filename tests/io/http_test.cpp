@@ -60,11 +60,8 @@ TEST(Http, AwkwardFormValuesArriveIntact) {
     server.script("/tmb/tmb_record.php", {200, "3725"});
     CurlHttp http;
     const io::FormFields fields = {
-        {"name", "a&b=c+d%e f"},
-        {"password", "p@ss=&%20+"},
-        {"search", "ñandú 東京 💥"},
-        {"empty", ""},
-        {"estrenar", "1"},
+        {"name", "a&b=c+d%e f"}, {"password", "p@ss=&%20+"}, {"search", "ñandú 東京 💥"},
+        {"empty", ""},           {"estrenar", "1"},
     };
     const int id = http.post_form(server.url("/tmb/tmb_record.php"), fields);
     EXPECT_GT(id, 0);
@@ -77,7 +74,7 @@ TEST(Http, AwkwardFormValuesArriveIntact) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].method, "POST");
     EXPECT_EQ(log[0].content_type, "application/x-www-form-urlencoded");
-    EXPECT_EQ(tbtest::parse_form(log[0].body), fields);  // decoded by the server, order kept
+    EXPECT_EQ(tbtest::parse_form(log[0].body), fields); // decoded by the server, order kept
     EXPECT_EQ(log[0].body.find(' '), std::string::npos);
 }
 
@@ -122,7 +119,7 @@ TEST(Http, HandlesAreDistinctAndRepliesMatchTheirRequests) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].id, b);  // the fast one first
+    EXPECT_EQ(got[0].id, b); // the fast one first
     EXPECT_EQ(got[0].result, "fast");
     EXPECT_EQ(got[1].id, a);
     EXPECT_EQ(got[1].result, "slow");
@@ -167,7 +164,8 @@ TEST(Http, FailuresAreNeverSuccesses) {
         {server.url("/error"), io::http_status::not_success, 500},
         {server.url("/missing"), io::http_status::not_success, 404},
         {server.url("/huge"), io::http_status::too_large, 200},
-        {"http://127.0.0.1:" + std::to_string(closed_port()) + "/tmb/tmb_record.php", io::http_status::failed, 0},
+        {"http://127.0.0.1:" + std::to_string(closed_port()) + "/tmb/tmb_record.php",
+         io::http_status::failed, 0},
         {"file:///etc/passwd", io::http_status::not_allowed, 0},
         {"gopher://127.0.0.1/", io::http_status::not_allowed, 0},
         {"", io::http_status::not_allowed, 0},
@@ -196,8 +194,9 @@ TEST(Http, HttpsRefusesAnUntrustedCertificate) {
     const fs::path dir = fs::temp_directory_path() / ("tb_tls_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                            "-addext subjectAltName=IP:127.0.0.1 -keyout " + (dir / "key.pem").string() +
-                            " -out " + (dir / "cert.pem").string() + " >/dev/null 2>&1";
+                            "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+                            (dir / "key.pem").string() + " -out " + (dir / "cert.pem").string() +
+                            " >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) {
         fs::remove_all(dir);
         GTEST_SKIP() << "no openssl command to make a test certificate";
@@ -209,7 +208,7 @@ TEST(Http, HttpsRefusesAnUntrustedCertificate) {
     const auto r = wait_for(http, id);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, io::http_status::failed);
-    EXPECT_EQ(server.request_count(), 0u);  // nothing reached the handler
+    EXPECT_EQ(server.request_count(), 0u); // nothing reached the handler
 
     // The same server is fine once its certificate is trusted: it was the check that refused.
     auto trusting = short_limits(2000, 5000);

@@ -21,8 +21,12 @@ using tbtest::NetLog;
 
 namespace {
 // The lobby's packet is 7 bytes, the stage select's 8; a type-9 frame claims 5000 bytes.
-std::size_t lobby_len(std::uint8_t t) { return t == 1 ? 7 : t == 2 ? 8 : t == 9 ? 5000 : 0; }
-tb::io::FrameLengthFn framing() { return tb::io::frame_length_by_type(lobby_len); }
+std::size_t lobby_len(std::uint8_t t) {
+    return t == 1 ? 7 : t == 2 ? 8 : t == 9 ? 5000 : 0;
+}
+tb::io::FrameLengthFn framing() {
+    return tb::io::frame_length_by_type(lobby_len);
+}
 
 std::vector<std::uint8_t> lobby_packet(std::uint32_t clock, bool ready) {
     tb::io::ByteWriter w;
@@ -35,7 +39,7 @@ std::vector<std::uint8_t> lobby_packet(std::uint32_t clock, bool ready) {
 
 // A hand-driven peer on a plain socket, to cut packets where a real sender would not.
 class RawPeer {
-public:
+  public:
     explicit RawPeer(int port, bool blocking = true) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | (blocking ? 0 : SOCK_NONBLOCK), 0);
         sockaddr_in a{};
@@ -48,7 +52,9 @@ public:
     }
     virtual ~RawPeer() { close(); }
     [[nodiscard]] bool connected() const { return connected_; }
-    void send(const std::vector<std::uint8_t>& bytes) { (void)!::write(fd_, bytes.data(), bytes.size()); }
+    void send(const std::vector<std::uint8_t>& bytes) {
+        (void)!::write(fd_, bytes.data(), bytes.size());
+    }
     void close() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -61,7 +67,7 @@ public:
         return ::read(fd_, b, sizeof b) <= 0;
     }
 
-private:
+  private:
     int fd_ = -1;
     bool connected_ = false;
 };
@@ -90,7 +96,8 @@ TEST(Lan, WholePacketsBothWaysAndTheAnswerInsideTheEvent) {
     LanPair pair(framing());
     ASSERT_TRUE(pair.connect());
     EXPECT_GT(pair.host.server_port(pair.server), 0);
-    for (std::uint32_t clock = 1; clock <= 3; ++clock) ASSERT_TRUE(pair.client.send(pair.client_sock, lobby_packet(clock, true)));
+    for (std::uint32_t clock = 1; clock <= 3; ++clock)
+        ASSERT_TRUE(pair.client.send(pair.client_sock, lobby_packet(clock, true)));
     // The host answers each request the moment it arrives, on its socket.
     std::size_t answered = 0;
     ASSERT_TRUE(pair.pump_until([&] {
@@ -116,7 +123,7 @@ TEST(Lan, WholePacketsBothWaysAndTheAnswerInsideTheEvent) {
             EXPECT_EQ(e.server, pair.server);
             EXPECT_EQ(e.ip, "127.0.0.1");
         }
-    EXPECT_EQ(pair.client_log.packets()[2][1], 3);  // the echoed clock
+    EXPECT_EQ(pair.client_log.packets()[2][1], 3); // the echoed clock
 }
 
 TEST(Lan, APacketSplitAcrossReadsArrivesWhole) {
@@ -127,10 +134,10 @@ TEST(Lan, APacketSplitAcrossReadsArrivesWhole) {
     ASSERT_TRUE(host.pump_until([&] { return host.log.count(Net::Connect) == 1; }));
     const auto p = lobby_packet(0xA1B2C3D4, true);
     peer.send({p.begin(), p.begin() + 2});
-    host.pump_until([] { return false; }, std::chrono::milliseconds(100));  // nothing whole yet
+    host.pump_until([] { return false; }, std::chrono::milliseconds(100)); // nothing whole yet
     EXPECT_TRUE(host.log.packets().empty());
     peer.send({p.begin() + 2, p.end()});
-    peer.send({2, 5, 0, 0, 0, 0, 0});  // and the start of the next one
+    peer.send({2, 5, 0, 0, 0, 0, 0}); // and the start of the next one
     peer.send({0});
     ASSERT_TRUE(host.pump_until([&] { return host.log.packets().size() == 2; }));
     EXPECT_EQ(host.log.packets()[0], p);
@@ -185,7 +192,7 @@ TEST(Lan, ServerTakesAtMostItsClientsAndCloseEndsTheLink) {
     EXPECT_FALSE(pair.client.send(pair.client_sock, lobby_packet(1, false)));
     ASSERT_TRUE(pair.pump_until([&] { return pair.host_log.count(Net::Disconnect) == 1; }));
     EXPECT_EQ(pair.host_log.events.back().socket, pair.host_link);
-    EXPECT_EQ(pair.client_log.count(Net::Disconnect), 0);  // our own close is not news
+    EXPECT_EQ(pair.client_log.count(Net::Disconnect), 0); // our own close is not news
 }
 
 TEST(Lan, ConnectFailuresArriveAsEvents) {
@@ -200,7 +207,8 @@ TEST(Lan, ConnectFailuresArriveAsEvents) {
     const int refused = lan.tcp_connect("127.0.0.1", port, 2000);
     const int garbled = lan.tcp_connect("not an address", 63258, 2000);
     const int empty = lan.tcp_connect("", 63258, 2000);
-    ASSERT_TRUE(tbtest::pump_until({{&lan, &log}}, [&] { return log.count(Net::NonBlockingConnect) == 3; }));
+    ASSERT_TRUE(tbtest::pump_until({{&lan, &log}},
+                                   [&] { return log.count(Net::NonBlockingConnect) == 3; }));
     for (const auto& e : log.events) {
         EXPECT_EQ(e.net, Net::NonBlockingConnect);
         EXPECT_FALSE(e.succeeded);
@@ -222,12 +230,14 @@ TEST(Lan, AConnectThatHangsGivesUpAtItsTimeOut) {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     const int port = ntohs(a.sin_port);
     std::vector<std::unique_ptr<RawPeer>> fillers;
-    for (int i = 0; i < 3; ++i) fillers.push_back(std::make_unique<RawPeerNonBlocking>(port));
+    for (int i = 0; i < 3; ++i)
+        fillers.push_back(std::make_unique<RawPeerNonBlocking>(port));
     AsioLan lan;
     NetLog log;
     const auto start = std::chrono::steady_clock::now();
     const int sock = lan.tcp_connect("127.0.0.1", port, 200);
-    ASSERT_TRUE(tbtest::pump_until({{&lan, &log}}, [&] { return log.count(Net::NonBlockingConnect) == 1; }));
+    ASSERT_TRUE(tbtest::pump_until({{&lan, &log}},
+                                   [&] { return log.count(Net::NonBlockingConnect) == 1; }));
     EXPECT_FALSE(log.events[0].succeeded);
     EXPECT_EQ(log.events[0].socket, sock);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));

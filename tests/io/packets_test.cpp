@@ -22,7 +22,7 @@ TEST(Packets, EveryFieldTypeRoundTripsLittleEndian) {
     w.text("Cibernetic ñ");
     const auto& b = w.bytes();
     ASSERT_EQ(b.size(), 1u + 4 + 2 + 1 + 2 + 4 + 1 + 4 + 8 + 14);
-    EXPECT_EQ(b[1], 0x04);  // low byte first
+    EXPECT_EQ(b[1], 0x04); // low byte first
     EXPECT_EQ(b[4], 0x01);
     EXPECT_EQ(b[5], 0xFE);
     EXPECT_EQ(b[6], 0xFF);
@@ -78,22 +78,60 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PacketsRejected,
     ::testing::Values(
         BadInput{"empty", {}, [](ByteReader& r) { r.u8("type"); }, "type"},
-        BadInput{"truncated_u32", {1, 2, 3}, [](ByteReader& r) { r.u8("type"); r.u32("clock"); r.flag("h"); }, "clock"},
-        BadInput{"truncated_s16", {4, 0}, [](ByteReader& r) { r.u8("type"); r.s16("x"); }, "x"},
+        BadInput{"truncated_u32",
+                 {1, 2, 3},
+                 [](ByteReader& r) {
+                     r.u8("type");
+                     r.u32("clock");
+                     r.flag("h");
+                 },
+                 "clock"},
+        BadInput{"truncated_s16",
+                 {4, 0},
+                 [](ByteReader& r) {
+                     r.u8("type");
+                     r.s16("x");
+                 },
+                 "x"},
         BadInput{"header_cut_short_mid_entry",
                  {4, 1, 0, 0, 0, 9},
-                 [](ByteReader& r) { r.u8("type"); r.u32("clock"); r.s16("x1"); }, "x1"},
-        BadInput{"flag_not_bool", {1, 2}, [](ByteReader& r) { r.u8("type"); r.flag("hajimaru"); }, "hajimaru"},
+                 [](ByteReader& r) {
+                     r.u8("type");
+                     r.u32("clock");
+                     r.s16("x1");
+                 },
+                 "x1"},
+        BadInput{"flag_not_bool",
+                 {1, 2},
+                 [](ByteReader& r) {
+                     r.u8("type");
+                     r.flag("hajimaru");
+                 },
+                 "hajimaru"},
         BadInput{"index_out_of_range", {40}, [](ByteReader& r) { r.u8_in("dni", 0, 31); }, "dni"},
-        BadInput{"negative_count", {0xFF, 0xFF, 0xFF, 0xFF}, [](ByteReader& r) { r.s32_in("count", 0, 10); }, "count"},
+        BadInput{"negative_count",
+                 {0xFF, 0xFF, 0xFF, 0xFF},
+                 [](ByteReader& r) { r.s32_in("count", 0, 10); },
+                 "count"},
         BadInput{"nan", {0, 0, 0xC0, 0x7F}, [](ByteReader& r) { r.f32("speed"); }, "speed"},
-        BadInput{"infinity_in_range", {0, 0, 0, 0, 0, 0, 0xF0, 0x7F}, [](ByteReader& r) { r.f64_in("pos", 0, 1e9); }, "pos"},
+        BadInput{"infinity_in_range",
+                 {0, 0, 0, 0, 0, 0, 0xF0, 0x7F},
+                 [](ByteReader& r) { r.f64_in("pos", 0, 1e9); },
+                 "pos"},
         BadInput{"text_without_end", {'a', 'b'}, [](ByteReader& r) { r.text("name"); }, "name"},
-        BadInput{"text_too_long", {'a', 'b', 'c', 0}, [](ByteReader& r) { r.text("name", 2); }, "name"},
+        BadInput{
+            "text_too_long", {'a', 'b', 'c', 0}, [](ByteReader& r) { r.text("name", 2); }, "name"},
         BadInput{"text_not_utf8", {0xC3, 0x28, 0}, [](ByteReader& r) { r.text("name"); }, "name"},
-        BadInput{"text_overlong_utf8", {0xC0, 0xAF, 0}, [](ByteReader& r) { r.text("name"); }, "name"},
+        BadInput{
+            "text_overlong_utf8", {0xC0, 0xAF, 0}, [](ByteReader& r) { r.text("name"); }, "name"},
         BadInput{"text_cut_utf8", {0xE2, 0x82, 0}, [](ByteReader& r) { r.text("name"); }, "name"},
-        BadInput{"filler_short", {4, 1}, [](ByteReader& r) { r.u8("type"); r.skip("filler", 3); }, "filler"}),
+        BadInput{"filler_short",
+                 {4, 1},
+                 [](ByteReader& r) {
+                     r.u8("type");
+                     r.skip("filler", 3);
+                 },
+                 "filler"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Packets, RangesAcceptTheirBounds) {

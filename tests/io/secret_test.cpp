@@ -18,7 +18,7 @@ namespace {
 SecretOptions test_options() {
     SecretOptions o;
     o.timeout_ms = 1000;
-    o.schema = "org.tumbolt.Test";  // never the game's own entry
+    o.schema = "org.tumbolt.Test"; // never the game's own entry
     return o;
 }
 } // namespace
@@ -60,7 +60,7 @@ TEST(Secret, ABusThatNeverAnswersIsGivenUpAfterTheTimeOut) {
     std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
     ::unlink(path.c_str());
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(fd, 4), 0);  // connections wait in the backlog, unanswered
+    ASSERT_EQ(::listen(fd, 4), 0); // connections wait in the backlog, unanswered
     ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
     auto o = test_options();
     o.timeout_ms = 300;

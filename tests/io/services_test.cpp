@@ -35,7 +35,8 @@ TEST(UrlOpener, OnlyWebAddressesAreHandedToTheSystem) {
         {"HTTPS://a.org", false},
         {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(io::url_openable(c.url), c.ok) << c.url;
+    for (const auto& c : cases)
+        EXPECT_EQ(io::url_openable(c.url), c.ok) << c.url;
     tbtest::RecordingUrlOpener opener;
     opener.open("file:///etc/passwd");
     opener.open("https://example.org");

@@ -9,8 +9,10 @@
 namespace tbtest {
 
 class RecordingMessageBox : public tb::io::MessageBox {
-public:
-    struct Shown { std::string title, text; };
+  public:
+    struct Shown {
+        std::string title, text;
+    };
     void show(std::string_view title, std::string_view text) override {
         shown.push_back({std::string(title), std::string(text)});
     }
@@ -18,7 +20,7 @@ public:
 };
 
 class RecordingUrlOpener : public tb::io::UrlOpener {
-public:
+  public:
     /// Records what the game asked for; `opened` only what passed url_openable.
     void open(std::string_view url) override {
         asked.emplace_back(url);
@@ -29,13 +31,19 @@ public:
 
 /// The in-memory store, counting calls, and able to refuse writes like a locked keyring.
 class FakeCredentialStore : public tb::io::MemoryCredentialStore {
-public:
-    std::optional<std::string> load(std::string_view account) override { ++loads; return MemoryCredentialStore::load(account); }
+  public:
+    std::optional<std::string> load(std::string_view account) override {
+        ++loads;
+        return MemoryCredentialStore::load(account);
+    }
     bool store(std::string_view account, std::string_view secret) override {
         ++stores;
         return refuse_writes ? false : MemoryCredentialStore::store(account, secret);
     }
-    void erase(std::string_view account) override { ++erases; MemoryCredentialStore::erase(account); }
+    void erase(std::string_view account) override {
+        ++erases;
+        MemoryCredentialStore::erase(account);
+    }
     bool refuse_writes = false;
     int loads = 0, stores = 0, erases = 0;
 };

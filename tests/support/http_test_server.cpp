@@ -23,7 +23,8 @@ struct HttpTestServer::Impl {
     HttpReply fallback;
     std::vector<LoggedRequest> log;
 
-    explicit Impl(std::unique_ptr<httplib::Server> s, bool is_tls) : owned(std::move(s)), server(*owned), tls(is_tls) {}
+    explicit Impl(std::unique_ptr<httplib::Server> s, bool is_tls)
+        : owned(std::move(s)), server(*owned), tls(is_tls) {}
     void start();
 
     void handle(const httplib::Request& req, httplib::Response& res) {
@@ -39,30 +40,36 @@ struct HttpTestServer::Impl {
                 return;
             }
             if (reply.delay_ms > 0)
-                wake.wait_for(lock, std::chrono::milliseconds(reply.delay_ms), [&] { return stopping; });
+                wake.wait_for(lock, std::chrono::milliseconds(reply.delay_ms),
+                              [&] { return stopping; });
         }
         res.status = reply.status;
         res.set_content(reply.body, reply.content_type.c_str());
     }
 };
 
-HttpTestServer::HttpTestServer() : impl_(std::make_unique<Impl>(std::make_unique<httplib::Server>(), false)) {
+HttpTestServer::HttpTestServer()
+    : impl_(std::make_unique<Impl>(std::make_unique<httplib::Server>(), false)) {
     impl_->start();
 }
 
 HttpTestServer::HttpTestServer(const std::string& cert_file, const std::string& key_file)
-    : impl_(std::make_unique<Impl>(std::make_unique<httplib::SSLServer>(cert_file.c_str(), key_file.c_str()), true)) {
+    : impl_(std::make_unique<Impl>(
+          std::make_unique<httplib::SSLServer>(cert_file.c_str(), key_file.c_str()), true)) {
     impl_->start();
 }
 
 void HttpTestServer::Impl::start() {
     auto* impl = this;
-    impl->server.Get(".*", [impl](const httplib::Request& q, httplib::Response& r) { impl->handle(q, r); });
-    impl->server.Post(".*", [impl](const httplib::Request& q, httplib::Response& r) { impl->handle(q, r); });
+    impl->server.Get(
+        ".*", [impl](const httplib::Request& q, httplib::Response& r) { impl->handle(q, r); });
+    impl->server.Post(
+        ".*", [impl](const httplib::Request& q, httplib::Response& r) { impl->handle(q, r); });
     impl->port = impl->server.bind_to_any_port("127.0.0.1");
     if (impl->port <= 0) throw std::runtime_error("test web server: no free port on 127.0.0.1");
     impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
-    for (int i = 0; i < 500 && !impl->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int i = 0; i < 500 && !impl->server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 HttpTestServer::~HttpTestServer() {
@@ -75,10 +82,13 @@ HttpTestServer::~HttpTestServer() {
     if (impl_->thread.joinable()) impl_->thread.join();
 }
 
-int HttpTestServer::port() const { return impl_->port; }
+int HttpTestServer::port() const {
+    return impl_->port;
+}
 
 std::string HttpTestServer::url(const std::string& path) const {
-    return (impl_->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(impl_->port) + path;
+    return (impl_->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(impl_->port) +
+           path;
 }
 
 void HttpTestServer::script(const std::string& path, HttpReply reply) {
@@ -111,7 +121,8 @@ std::vector<std::pair<std::string, std::string>> parse_form(const std::string& b
         const std::size_t eq = pair.find('=');
         const std::string k = pair.substr(0, eq);
         const std::string v = eq == std::string::npos ? "" : pair.substr(eq + 1);
-        out.emplace_back(httplib::detail::decode_url(k, true), httplib::detail::decode_url(v, true));
+        out.emplace_back(httplib::detail::decode_url(k, true),
+                         httplib::detail::decode_url(v, true));
         start = amp + 1;
     }
     return out;

@@ -13,7 +13,7 @@ struct HttpReply {
     int status = 200;
     std::string body;
     int delay_ms = 0;
-    bool never_answer = false;  // hold the request until the server stops
+    bool never_answer = false; // hold the request until the server stops
     std::string content_type = "text/plain; charset=utf-8";
 };
 
@@ -21,11 +21,11 @@ struct LoggedRequest {
     std::string method;
     std::string path;
     std::string content_type;
-    std::string body;  // exactly the bytes received
+    std::string body; // exactly the bytes received
 };
 
 class HttpTestServer {
-public:
+  public:
     /// Starts serving on a free port of 127.0.0.1 (its own thread; test code only).
     HttpTestServer();
     /// The same over TLS with this certificate and key (PEM files).
@@ -46,7 +46,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

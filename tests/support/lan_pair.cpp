@@ -8,7 +8,8 @@ using Net = tb::AsyncEvent::Net;
 
 int NetLog::count(Net kind) const {
     int n = 0;
-    for (const auto& e : events) n += e.net == kind ? 1 : 0;
+    for (const auto& e : events)
+        n += e.net == kind ? 1 : 0;
     return n;
 }
 
@@ -19,11 +20,12 @@ std::vector<std::vector<std::uint8_t>> NetLog::packets() const {
     return out;
 }
 
-bool pump_until(const std::vector<std::pair<tb::io::Lan*, NetLog*>>& lans, const std::function<bool()>& done,
-                std::chrono::milliseconds timeout) {
+bool pump_until(const std::vector<std::pair<tb::io::Lan*, NetLog*>>& lans,
+                const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (true) {
-        for (auto [lan, log] : lans) lan->poll(log->sink());
+        for (auto [lan, log] : lans)
+            lan->poll(log->sink());
         if (done()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -22,12 +22,14 @@ struct NetLog {
 };
 
 /// Polls `lans` (each into its log) until `done` holds or `timeout` passes; whether it held.
-bool pump_until(const std::vector<std::pair<tb::io::Lan*, NetLog*>>& lans, const std::function<bool()>& done,
+bool pump_until(const std::vector<std::pair<tb::io::Lan*, NetLog*>>& lans,
+                const std::function<bool()>& done,
                 std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
 class LanPair {
-public:
-    explicit LanPair(tb::io::FrameLengthFn framing, std::size_t max_frame = tb::io::default_max_frame);
+  public:
+    explicit LanPair(tb::io::FrameLengthFn framing,
+                     std::size_t max_frame = tb::io::default_max_frame);
     /// Listens on a free port, connects the client and waits until both sides know.
     bool connect();
     bool pump_until(const std::function<bool()>& done,
