@@ -9,6 +9,7 @@ packages=(
     libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
     libcurl4-openssl-dev ca-certificates libasio-dev libsecret-1-dev
     libcpp-httplib-dev libsqlite3-dev
+    openssl
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-comic-neue fonts-dejavu-core
 )

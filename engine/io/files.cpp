@@ -1,6 +1,7 @@
 #include "engine/io/files.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -12,16 +13,40 @@ namespace fs = std::filesystem;
 
 namespace tb::io {
 
-std::optional<std::string> read_text_file(const fs::path& p) {
+namespace {
+// The faults a test installed on this thread; null in every ordinary run.
+thread_local FileFaults* active_faults = nullptr;
+} // namespace
+
+ScopedFileFaults::ScopedFileFaults(FileFaults& faults) : previous_(active_faults) { active_faults = &faults; }
+ScopedFileFaults::~ScopedFileFaults() { active_faults = previous_; }
+
+std::optional<std::string> read_text_file(const fs::path& p, std::uintmax_t max_bytes) {
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return std::nullopt;
+    const auto size = fs::file_size(p, ec);
+    if (ec || size > max_bytes) return std::nullopt;
     std::ifstream in(p, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string s;
+    s.resize(static_cast<std::size_t>(size));
+    in.read(s.data(), static_cast<std::streamsize>(s.size()));
     if (in.bad()) return std::nullopt;
+    s.resize(static_cast<std::size_t>(in.gcount()));
+    // A file that grew since its size was taken: read on up to the cap.
+    if (s.size() == size) {
+        char c;
+        while (in.get(c)) {
+            if (s.size() >= max_bytes) return std::nullopt;
+            s.push_back(c);
+        }
+        if (in.bad()) return std::nullopt;
+    }
     return s;
 }
 
-std::optional<std::vector<std::uint8_t>> read_binary_file(const fs::path& p) {
-    auto s = read_text_file(p);
+std::optional<std::vector<std::uint8_t>> read_binary_file(const fs::path& p, std::uintmax_t max_bytes) {
+    auto s = read_text_file(p, max_bytes);
     if (!s) return std::nullopt;
     return std::vector<std::uint8_t>(s->begin(), s->end());
 }
@@ -29,32 +54,49 @@ std::optional<std::vector<std::uint8_t>> read_binary_file(const fs::path& p) {
 namespace {
 // POSIX for the flush to disk; the Windows build swaps in _commit.
 bool write_all_and_sync(const fs::path& p, const char* data, std::size_t n) {
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     std::size_t done = 0;
     while (done < n) {
         const ssize_t w = ::write(fd, data + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
         if (w <= 0) { ::close(fd); return false; }
         done += static_cast<std::size_t>(w);
     }
     const bool synced = ::fsync(fd) == 0;
     return (::close(fd) == 0) && synced;
 }
+
+// Makes the rename itself durable: the folder's entry is flushed too.
+void sync_folder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
 } // namespace
 
 bool write_file_atomic(const fs::path& p, std::string_view bytes) {
+    FileFaults* faults = active_faults;
+    if (faults) ++faults->writes_seen;
+    if (p.filename().empty()) return false;
     const fs::path tmp = p.parent_path() / (p.filename().string() + ".tmp");
-    if (!write_all_and_sync(tmp, bytes.data(), bytes.size())) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        return false;
-    }
     std::error_code ec;
-    fs::rename(tmp, p, ec);
-    if (ec) {
+    if ((faults && faults->fail_write) || !write_all_and_sync(tmp, bytes.data(), bytes.size())) {
         fs::remove(tmp, ec);
         return false;
     }
+    if (faults && faults->fail_rename) {
+        ec = std::make_error_code(std::errc::io_error);
+    } else {
+        fs::rename(tmp, p, ec);
+    }
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+        return false;
+    }
+    sync_folder(p.parent_path());
     return true;
 }
 

@@ -3,6 +3,7 @@
 // desktop, Android and headless runs differ only here.
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,12 @@
 namespace tb::io {
 
 enum class Platform { Desktop, Android };
+
+/// The platform profile from a TUMBOLT_PLATFORM value: "android" (any case) is Android;
+/// anything else, or no value, is Desktop.
+[[nodiscard]] Platform parse_platform(const char* value);
+/// The profile of this run, from the environment variable TUMBOLT_PLATFORM.
+[[nodiscard]] Platform platform_from_environment();
 
 /// The system's protected store for the account password.
 class CredentialStore {
@@ -44,6 +51,13 @@ public:
     [[nodiscard]] virtual std::int64_t steady_ms() const = 0;
 };
 
+/// The system's clock: local wall time and a steady millisecond count.
+class SystemClock : public Clock {
+public:
+    [[nodiscard]] LocalTime local_time() const override;
+    [[nodiscard]] std::int64_t steady_ms() const override;
+};
+
 class FixedClock : public Clock {
 public:
     [[nodiscard]] LocalTime local_time() const override { return now; }
@@ -64,6 +78,18 @@ public:
     virtual void remove_banner() = 0;
     [[nodiscard]] virtual int banner_width() const = 0;
     [[nodiscard]] virtual int banner_height() const = 0;
+    /// The service's own forms of init and add banner, with the build's unit identifiers,
+    /// the banner kind and the position in display pixels. They default to the short forms.
+    virtual void initialise(std::string_view interstitial_unit) {
+        (void)interstitial_unit;
+        init();
+    }
+    virtual void add_banner_at(std::string_view banner_unit, int kind, int x, int y) {
+        (void)banner_unit;
+        (void)kind;
+        (void)y;
+        add_banner(x);
+    }
 };
 
 class NoAdverts : public Adverts {
@@ -85,11 +111,28 @@ public:
     virtual void show(std::string_view title, std::string_view text) = 0;
 };
 
+/// Writes the message to standard output: for runs without a display (and the fallback
+/// when the system's box cannot be shown).
+class StdoutMessageBox : public MessageBox {
+public:
+    void show(std::string_view title, std::string_view text) override;
+};
+
 /// Opens a web page in the system's browser.
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
     virtual void open(std::string_view url) = 0;
+};
+
+/// Whether a text may be handed to the system to open: an http:// or https:// address with
+/// a host and no spaces or control characters. Anything else is never opened.
+[[nodiscard]] bool url_openable(std::string_view url);
+
+/// Prints the address instead of opening it (runs without a browser).
+class StdoutUrlOpener : public UrlOpener {
+public:
+    void open(std::string_view url) override;
 };
 
 } // namespace tb::io

@@ -1,0 +1,246 @@
+#include "platform/curl/curl_http.hpp"
+
+#include <curl/curl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <limits>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace tb::platform {
+
+namespace {
+
+struct Transfer {
+    int id = 0;
+    CURL* easy = nullptr;
+    std::string body; // the POST body; curl reads it in place
+    std::string reply;
+    std::size_t cap = 0;
+    bool too_large = false;
+    bool refused_address = false;
+    bool loopback_only = false;
+    bool picture = false;
+};
+
+std::size_t on_data(char* data, std::size_t size, std::size_t n, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t len = size * n;
+    if (t->reply.size() + len > t->cap) {
+        t->too_large = true;
+        return 0; // makes curl stop with a write error
+    }
+    t->reply.append(data, len);
+    return len;
+}
+
+// Every connection passes here once its address is known: the loopback guard of test and
+// tool builds refuses anything else before a single byte is sent.
+curl_socket_t on_open_socket(void* user, curlsocktype, curl_sockaddr* a) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->loopback_only) {
+        char text[INET6_ADDRSTRLEN] = {};
+        bool ok = false;
+        if (a->family == AF_INET) {
+            const auto* in = reinterpret_cast<const sockaddr_in*>(&a->addr);
+            ok = inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) != nullptr;
+        } else if (a->family == AF_INET6) {
+            const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&a->addr);
+            ok = inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text) != nullptr;
+        }
+        if (!ok || !io::is_loopback_address(text)) {
+            t->refused_address = true;
+            return CURL_SOCKET_BAD;
+        }
+    }
+    return ::socket(a->family, a->socktype, a->protocol);
+}
+
+bool scheme_allowed(const std::string& url) {
+    return url.starts_with("http://") || url.starts_with("https://");
+}
+
+std::once_flag global_init_once;
+
+} // namespace
+
+struct CurlHttp::Impl {
+    CurlHttpOptions options;
+    CURLM* multi = nullptr;
+    curl_slist* headers = nullptr;
+    std::map<int, std::unique_ptr<Transfer>> transfers;
+    std::vector<AsyncEvent> refused; // requests that could not start, reported at the next poll
+    int next_id = 1;
+
+    int take_id() {
+        const int id = next_id;
+        next_id = next_id == std::numeric_limits<int>::max() ? 1 : next_id + 1;
+        return id;
+    }
+
+    void refuse(int id, int status) {
+        AsyncEvent e;
+        e.kind = AsyncEvent::Kind::Http;
+        e.id = id;
+        e.status = status;
+        refused.push_back(std::move(e));
+    }
+
+    int start(const std::string& url, std::string* post_body) {
+        const int id = take_id();
+        if (!scheme_allowed(url)) {
+            refuse(id, io::http_status::not_allowed);
+            return id;
+        }
+        auto t = std::make_unique<Transfer>();
+        t->id = id;
+        t->cap = options.limits.max_reply_bytes;
+        t->loopback_only = options.loopback_only;
+        t->picture = post_body == nullptr;
+        t->easy = curl_easy_init();
+        if (!t->easy) {
+            refuse(id, io::http_status::failed);
+            return id;
+        }
+        CURL* e = t->easy;
+        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.limits.connect_timeout_ms);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options.limits.total_timeout_ms);
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(options.limits.max_reply_bytes));
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_data);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, on_open_socket);
+        curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        curl_easy_setopt(e, CURLOPT_USERAGENT, options.user_agent.c_str());
+        if (options.loopback_only) curl_easy_setopt(e, CURLOPT_PROXY, "");
+        if (!options.ca_file.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.ca_file.c_str());
+        if (post_body) {
+            t->body = std::move(*post_body);
+            curl_easy_setopt(e, CURLOPT_POST, 1L);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(t->body.size()));
+            curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
+        } else {
+            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        }
+        if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+            curl_easy_cleanup(e);
+            refuse(id, io::http_status::failed);
+            return id;
+        }
+        transfers.emplace(id, std::move(t));
+        return id;
+    }
+
+    AsyncEvent finish(Transfer& t, CURLcode code) {
+        AsyncEvent ev;
+        ev.kind = AsyncEvent::Kind::Http;
+        ev.id = t.id;
+        long http = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &http);
+        ev.http_status = static_cast<int>(http);
+        if (code == CURLE_OK) {
+            if (http >= 200 && http < 300) {
+                ev.status = io::http_status::complete;
+                ev.bytes.assign(t.reply.begin(), t.reply.end());
+                ev.result = std::move(t.reply);
+            } else {
+                ev.status = io::http_status::not_success;
+            }
+        } else if (t.refused_address) {
+            ev.status = io::http_status::not_allowed;
+        } else if (t.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+            ev.status = io::http_status::too_large;
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
+            ev.status = io::http_status::timed_out;
+        } else {
+            ev.status = io::http_status::failed;
+        }
+        return ev;
+    }
+};
+
+CurlHttp::CurlHttp(CurlHttpOptions options) : impl_(std::make_unique<Impl>()) {
+    std::call_once(global_init_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    impl_->options = std::move(options);
+    impl_->multi = curl_multi_init();
+    // No "Expect: 100-continue" round trip before a larger body (an upload).
+    impl_->headers = curl_slist_append(nullptr, "Expect:");
+    impl_->headers =
+        curl_slist_append(impl_->headers, "Content-Type: application/x-www-form-urlencoded");
+}
+
+CurlHttp::~CurlHttp() {
+    for (auto& [id, t] : impl_->transfers) {
+        curl_multi_remove_handle(impl_->multi, t->easy);
+        curl_easy_cleanup(t->easy);
+    }
+    impl_->transfers.clear();
+    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    curl_slist_free_all(impl_->headers);
+}
+
+int CurlHttp::post_form(const std::string& url, const io::FormFields& fields) {
+    std::string body = io::form_body(fields);
+    if (!impl_->multi) {
+        const int id = impl_->take_id();
+        impl_->refuse(id, io::http_status::failed);
+        return id;
+    }
+    return impl_->start(url, &body);
+}
+
+int CurlHttp::get(const std::string& url) {
+    if (!impl_->multi) {
+        const int id = impl_->take_id();
+        impl_->refuse(id, io::http_status::failed);
+        return id;
+    }
+    return impl_->start(url, nullptr);
+}
+
+void CurlHttp::poll(const std::function<void(AsyncEvent)>& sink) {
+    std::vector<AsyncEvent> done;
+    done.swap(impl_->refused);
+    if (impl_->multi && !impl_->transfers.empty()) {
+        int running = 0;
+        curl_multi_perform(impl_->multi, &running);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(impl_->multi, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            const CURLcode code = m->data.result;
+            CURL* easy = m->easy_handle;
+            if (t) done.push_back(impl_->finish(*t, code));
+            curl_multi_remove_handle(impl_->multi, easy);
+            curl_easy_cleanup(easy);
+            if (t) impl_->transfers.erase(t->id);
+        }
+    }
+    // Handed on only now, so a sink that starts a new request does not disturb the loop above.
+    for (auto& e : done)
+        sink(std::move(e));
+}
+
+void CurlHttp::set_limits(const io::HttpLimits& limits) {
+    impl_->options.limits = limits;
+}
+
+std::size_t CurlHttp::in_flight() const {
+    return impl_->transfers.size() + impl_->refused.size();
+}
+
+} // namespace tb::platform
