@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cmath>
+#include <compare>
 #include <type_traits>
 
 namespace tb {
@@ -25,10 +26,14 @@ public:
     friend constexpr Decimal operator+(Decimal a, Decimal b) { return a += b; }
     friend constexpr Decimal operator-(Decimal a, Decimal b) { return a -= b; }
     friend constexpr auto operator<=>(Decimal a, Decimal b) = default;
-    // Mixed with plain numbers, the number is rounded to the step first, so `opacity >= 1`
-    // and `alpha - 0.1` mean what they say instead of being ambiguous with double's operators.
-    template <Number N> friend constexpr bool operator==(Decimal a, N b) { return a.u_ == Decimal(b).u_; }
-    template <Number N> friend constexpr auto operator<=>(Decimal a, N b) { return a.u_ <=> Decimal(b).u_; }
+    // Mixed with plain numbers: comparisons compare the value (units / Den is the double
+    // nearest the exact decimal, as the literal 0.7 is), arithmetic rounds the number to the
+    // step. So `opacity >= 1` and `alpha - 0.1` mean what they say instead of being ambiguous
+    // with double's operators.
+    template <Number N> friend constexpr bool operator==(Decimal a, N b) { return a.value() == static_cast<double>(b); }
+    template <Number N> friend constexpr std::partial_ordering operator<=>(Decimal a, N b) {
+        return a.value() <=> static_cast<double>(b);
+    }
     template <Number N> friend constexpr Decimal operator+(Decimal a, N b) { return a += Decimal(b); }
     template <Number N> friend constexpr Decimal operator+(N a, Decimal b) { return Decimal(a) += b; }
     template <Number N> friend constexpr Decimal operator-(Decimal a, N b) { return a -= Decimal(b); }
