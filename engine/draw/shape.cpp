@@ -61,10 +61,6 @@ bool box_box(const WBox& a, const WBox& b) {
     return true;
 }
 
-bool bounds_meet(const Aabb& a, const Aabb& b) {
-    return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
-}
-
 } // namespace
 
 void place_shape(const Shape& s, const Placement& p, PlacedShape& out) {
@@ -89,7 +85,7 @@ void place_shape(const Shape& s, const Placement& p, PlacedShape& out) {
 }
 
 bool placed_overlap(const PlacedShape& x, const PlacedShape& y) {
-    if (x.empty() || y.empty() || !bounds_meet(x.bounds, y.bounds)) return false;
+    if (x.empty() || y.empty() || !aabb_overlap(x.bounds, y.bounds)) return false;
     for (const auto& c : x.circles) {
         for (const auto& d : y.circles) if (circle_circle(c, d)) return true;
         if (y.has_box && circle_box(c, y.box)) return true;

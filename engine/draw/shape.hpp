@@ -48,6 +48,11 @@ struct PlacedShape {
     [[nodiscard]] bool empty() const { return circles.empty() && !has_box; }
 };
 
+/// Whether two bounding boxes overlap (touching edges do not count; inverted boxes never do).
+inline bool aabb_overlap(const Aabb& a, const Aabb& b) {
+    return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+}
+
 /// Fills `out` with `s` placed at `p`, reusing its storage.
 void place_shape(const Shape& s, const Placement& p, PlacedShape& out);
 /// Whether two placed shapes overlap (touching edges do not count); the bounding boxes are

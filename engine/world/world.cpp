@@ -469,8 +469,36 @@ void World::run_motion() {
     for (auto* s : systems_) s->step(*this);
 }
 
+World::BoundsKey World::bounds_key(const Instance& i) {
+    return {i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle, i.shape_version_, i.sprite_index, i.mask_index,
+            i.own_shape_.has_value()};
+}
+
+void World::refresh_pass_bounds() {
+    for (Instance* i : pass_) {
+        if (i->created_frame_ >= frame_) continue;
+        SlotBounds& sb = slot_bounds_[i->id_.slot];
+        const BoundsKey k = bounds_key(*i);
+        if (!(k == sb.key)) {
+            sb.key = k;
+            sb.box = i->placed_shape().bounds;
+        }
+    }
+}
+
 void World::run_collisions() {
     fill_pass();
+    // Bounds of every instance that takes part; the others (made this frame, free slots)
+    // meet nothing.
+    constexpr Aabb nothing{1e300, 1e300, -1e300, -1e300};
+    slot_bounds_.resize(slots_.size());
+    for (auto& sb : slot_bounds_) sb.box = nothing;
+    for (Instance* i : pass_) {
+        if (i->created_frame_ >= frame_) continue;
+        SlotBounds& sb = slot_bounds_[i->id_.slot];
+        sb.key = bounds_key(*i);
+        sb.box = i->placed_shape().bounds;
+    }
     for (Instance* a : pass_) {
         if (!active(a) || a->created_frame_ >= frame_) continue;
         const auto kinds = a->collides_with();
@@ -487,8 +515,10 @@ void World::run_collisions() {
             });
             pair_scratch_.erase(std::unique(pair_scratch_.begin(), pair_scratch_.end()), pair_scratch_.end());
         }
+        Aabb ab = slot_bounds_[a->id_.slot].box;
+        const std::size_t known = slot_bounds_.size();
         for (Handle h : pair_scratch_) {
-            if (!active(a)) break;
+            if (h.slot >= known || !aabb_overlap(ab, slot_bounds_[h.slot].box)) continue;
             Instance* b = get(h);
             if (!b || b == a || b->created_frame_ >= frame_) continue;
             if (!placed_overlap(a->placed_shape(), b->placed_shape())) continue;
@@ -497,6 +527,9 @@ void World::run_collisions() {
                 a->y = a->yprevious;
             }
             a->on_collision(*b);
+            if (!active(a)) break;
+            refresh_pass_bounds();
+            ab = slot_bounds_[a->id_.slot].box;
         }
     }
 }

@@ -281,6 +281,20 @@ private:
     std::vector<Handle> pair_scratch_;
     struct Due { Instance* inst; unsigned mask; };
     std::vector<Due> due_;
+    // The collision pass's bounds per slot, so most pairs are rejected without touching the
+    // other instance. A response may move, turn or reshape anything: after each one every
+    // instance's placement is compared with the one its bounds were made from.
+    struct BoundsKey {
+        double x = 0, y = 0, xscale = 0, yscale = 0, angle = 0;
+        std::uint64_t shape_version = 0;
+        SpriteId sprite = no_sprite, mask = no_sprite;
+        bool own = false;
+        friend bool operator==(const BoundsKey&, const BoundsKey&) = default;
+    };
+    struct SlotBounds { Aabb box{1e300, 1e300, -1e300, -1e300}; BoundsKey key{}; };
+    std::vector<SlotBounds> slot_bounds_;
+    static BoundsKey bounds_key(const Instance& i);
+    void refresh_pass_bounds();
 
     std::unordered_map<KindId, KindId> parent_;
     std::unordered_map<KindId, const char*> kind_names_;
