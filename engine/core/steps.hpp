@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <cmath>
+#include <compare>
+#include <type_traits>
 
 namespace tb {
+
+template <class T> concept Number = std::is_arithmetic_v<T>;
 
 /// A decimal value kept as a whole number of 1/Den units, so that values moved in steps of
 /// 0.1, 0.05 or 0.01 and compared with a bound count exactly: ten steps of 0.1 from 1 reach 2,
@@ -22,6 +26,19 @@ public:
     friend constexpr Decimal operator+(Decimal a, Decimal b) { return a += b; }
     friend constexpr Decimal operator-(Decimal a, Decimal b) { return a -= b; }
     friend constexpr auto operator<=>(Decimal a, Decimal b) = default;
+    // Mixed with plain numbers: comparisons compare the value (units / Den is the double
+    // nearest the exact decimal, as the literal 0.7 is), arithmetic rounds the number to the
+    // step. So `opacity >= 1` and `alpha - 0.1` mean what they say instead of being ambiguous
+    // with double's operators.
+    template <Number N> friend constexpr bool operator==(Decimal a, N b) { return a.value() == static_cast<double>(b); }
+    template <Number N> friend constexpr std::partial_ordering operator<=>(Decimal a, N b) {
+        return a.value() <=> static_cast<double>(b);
+    }
+    template <Number N> friend constexpr Decimal operator+(Decimal a, N b) { return a += Decimal(b); }
+    template <Number N> friend constexpr Decimal operator+(N a, Decimal b) { return Decimal(a) += b; }
+    template <Number N> friend constexpr Decimal operator-(Decimal a, N b) { return a -= Decimal(b); }
+    template <Number N> friend constexpr Decimal operator-(N a, Decimal b) { return Decimal(a) -= b; }
+    friend constexpr Decimal operator-(Decimal a) { return units(-a.u_); }
 
     /// Moves toward `target` by `step` and stops on it.
     constexpr Decimal& approach(Decimal target, Decimal step) {

@@ -8,13 +8,12 @@
 namespace tb {
 namespace {
 
-struct WCircle { double x, y, r; };
-// Oriented box: centre, half sizes along its own axes, axes as unit vectors.
-struct WBox { double cx, cy, hw, hh, ux, uy, vx, vy; };
+using WCircle = PlacedShape::Circle;
+using WBox = PlacedShape::Box;
 
 struct Frame {
     double c, s;
-    explicit Frame(double angle) : c(dcos(angle)), s(dsin(angle)) {}
+    explicit Frame(double angle) : c(angle == 0 ? 1.0 : dcos(angle)), s(angle == 0 ? 0.0 : dsin(angle)) {}
     // Local (already scaled) offset to room coordinates: counterclockwise on a y-down screen.
     [[nodiscard]] std::pair<double, double> apply(const Placement& p, double lx, double ly) const {
         return {p.x + lx * c + ly * s, p.y - lx * s + ly * c};
@@ -62,45 +61,31 @@ bool box_box(const WBox& a, const WBox& b) {
     return true;
 }
 
-struct Placed {
-    std::vector<WCircle> circles;
-    bool has_box = false;
-    WBox box{};
-};
+} // namespace
 
-Placed place(const Shape& s, const Placement& p) {
-    Placed out;
+void place_shape(const Shape& s, const Placement& p, PlacedShape& out) {
+    out.circles.clear();
+    out.has_box = false;
+    Aabb a{1e300, 1e300, -1e300, -1e300};
     const Frame f(p.angle);
     if (s.type == Shape::Type::Box) {
         out.has_box = true;
         out.box = place_box(s, p, f);
+        const double ex = project_radius(out.box, 1, 0), ey = project_radius(out.box, 0, 1);
+        a = {out.box.cx - ex, out.box.cy - ey, out.box.cx + ex, out.box.cy + ey};
     } else if (s.type == Shape::Type::Circle || s.type == Shape::Type::Circles) {
-        out.circles.reserve(s.circles.size());
-        for (const auto& c : s.circles) out.circles.push_back(place_circle(c, p, f));
+        for (const auto& c : s.circles) {
+            const WCircle w = place_circle(c, p, f);
+            out.circles.push_back(w);
+            a.x1 = std::min(a.x1, w.x - w.r); a.y1 = std::min(a.y1, w.y - w.r);
+            a.x2 = std::max(a.x2, w.x + w.r); a.y2 = std::max(a.y2, w.y + w.r);
+        }
     }
-    return out;
+    out.bounds = a;
 }
 
-} // namespace
-
-Aabb shape_bounds(const Shape& s, const Placement& p) {
-    Aabb a{1e300, 1e300, -1e300, -1e300};
-    const Placed pl = place(s, p);
-    for (const auto& c : pl.circles) {
-        a.x1 = std::min(a.x1, c.x - c.r); a.y1 = std::min(a.y1, c.y - c.r);
-        a.x2 = std::max(a.x2, c.x + c.r); a.y2 = std::max(a.y2, c.y + c.r);
-    }
-    if (pl.has_box) {
-        const double ex = project_radius(pl.box, 1, 0), ey = project_radius(pl.box, 0, 1);
-        a.x1 = std::min(a.x1, pl.box.cx - ex); a.y1 = std::min(a.y1, pl.box.cy - ey);
-        a.x2 = std::max(a.x2, pl.box.cx + ex); a.y2 = std::max(a.y2, pl.box.cy + ey);
-    }
-    return a;
-}
-
-bool shapes_overlap(const Shape& a, const Placement& pa, const Shape& b, const Placement& pb) {
-    if (a.type == Shape::Type::None || b.type == Shape::Type::None) return false;
-    const Placed x = place(a, pa), y = place(b, pb);
+bool placed_overlap(const PlacedShape& x, const PlacedShape& y) {
+    if (x.empty() || y.empty() || !aabb_overlap(x.bounds, y.bounds)) return false;
     for (const auto& c : x.circles) {
         for (const auto& d : y.circles) if (circle_circle(c, d)) return true;
         if (y.has_box && circle_box(c, y.box)) return true;
@@ -112,8 +97,23 @@ bool shapes_overlap(const Shape& a, const Placement& pa, const Shape& b, const P
     return false;
 }
 
+Aabb shape_bounds(const Shape& s, const Placement& p) {
+    PlacedShape pl;
+    place_shape(s, p, pl);
+    return pl.bounds;
+}
+
+bool shapes_overlap(const Shape& a, const Placement& pa, const Shape& b, const Placement& pb) {
+    if (a.type == Shape::Type::None || b.type == Shape::Type::None) return false;
+    PlacedShape x, y;
+    place_shape(a, pa, x);
+    place_shape(b, pb, y);
+    return placed_overlap(x, y);
+}
+
 bool shape_contains(const Shape& s, const Placement& p, double x, double y) {
-    const Placed pl = place(s, p);
+    PlacedShape pl;
+    place_shape(s, p, pl);
     for (const auto& c : pl.circles) {
         const double dx = x - c.x, dy = y - c.y;
         if (dx * dx + dy * dy < c.r * c.r) return true;

@@ -34,6 +34,31 @@ struct Placement {
 
 struct Aabb { double x1 = 0, y1 = 0, x2 = 0, y2 = 0; };
 
+/// A shape placed in the room, in room coordinates, with its bounding box: what the overlap
+/// tests work on. Kept per instance by the world and refilled only when the instance moves,
+/// turns, scales or changes shape, so the collision pass allocates nothing.
+struct PlacedShape {
+    struct Circle { double x = 0, y = 0, r = 0; };
+    /// An oriented box: centre, half sizes along its own axes, the axes as unit vectors.
+    struct Box { double cx = 0, cy = 0, hw = 0, hh = 0, ux = 1, uy = 0, vx = 0, vy = 1; };
+    std::vector<Circle> circles;
+    bool has_box = false;
+    Box box{};
+    Aabb bounds{1e300, 1e300, -1e300, -1e300};
+    [[nodiscard]] bool empty() const { return circles.empty() && !has_box; }
+};
+
+/// Whether two bounding boxes overlap (touching edges do not count; inverted boxes never do).
+inline bool aabb_overlap(const Aabb& a, const Aabb& b) {
+    return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+}
+
+/// Fills `out` with `s` placed at `p`, reusing its storage.
+void place_shape(const Shape& s, const Placement& p, PlacedShape& out);
+/// Whether two placed shapes overlap (touching edges do not count); the bounding boxes are
+/// compared first.
+bool placed_overlap(const PlacedShape& a, const PlacedShape& b);
+
 /// Bounding box of a placed shape; empty shapes give an inverted box.
 Aabb shape_bounds(const Shape& s, const Placement& p);
 /// Whether two placed shapes overlap (touching edges do not count).

@@ -63,7 +63,18 @@ const Shape& Instance::shape() const {
     return info ? info->shape : none;
 }
 
-Aabb Instance::bbox() const { return shape_bounds(shape(), placement()); }
+const PlacedShape& Instance::placed_shape() const {
+    const Shape& s = shape();
+    const PlacedKey key{&s, shape_version_, x, y, image_xscale, image_yscale, image_angle};
+    if (!placed_valid_ || !(key == placed_key_)) {
+        place_shape(s, placement(), placed_);
+        placed_key_ = key;
+        placed_valid_ = true;
+    }
+    return placed_;
+}
+
+Aabb Instance::bbox() const { return placed_shape().bounds; }
 
 int Instance::sprite_width() const {
     const SpriteInfo* info = world_ ? world_->canvas().sprites().get(sprite_index) : nullptr;

@@ -121,7 +121,11 @@ public:
     void draw_self(Canvas& c) const;
     /// The collision shape: this instance's own if set, else its mask's or sprite's.
     [[nodiscard]] const Shape& shape() const;
-    void set_shape(Shape s) { own_shape_ = std::move(s); }
+    void set_shape(Shape s) { own_shape_ = std::move(s); ++shape_version_; }
+    /// Back to the mask's or sprite's shape.
+    void clear_shape() { own_shape_.reset(); ++shape_version_; }
+    /// The shape placed where the instance stands now (cached until it moves or changes).
+    [[nodiscard]] const PlacedShape& placed_shape() const;
     [[nodiscard]] Placement placement() const { return {x, y, image_xscale, image_yscale, image_angle}; }
     [[nodiscard]] Placement placement_at(double px, double py) const { return {px, py, image_xscale, image_yscale, image_angle}; }
     [[nodiscard]] Aabb bbox() const;
@@ -140,6 +144,9 @@ private:
     friend class World;
     void set_speed_dir(double spd, double dir);
     void advance_path();
+    // Speeds may be written directly; the world calls this at phase boundaries so the
+    // direction kept while still is that of the last motion, even if nobody asked for it.
+    void note_direction() const { if (hspeed != 0 || vspeed != 0) (void)direction(); }
 
     World* world_ = nullptr;
     Handle id_{};
@@ -150,6 +157,16 @@ private:
     bool destroyed_ = false;
     mutable double dir_ = 0, dir_h_ = 0, dir_v_ = 0;
     std::optional<Shape> own_shape_;
+    std::uint64_t shape_version_ = 0;
+    struct PlacedKey {
+        const Shape* shape = nullptr;
+        std::uint64_t version = 0;
+        double x = 0, y = 0, xscale = 0, yscale = 0, angle = 0;
+        friend bool operator==(const PlacedKey&, const PlacedKey&) = default;
+    };
+    mutable PlacedKey placed_key_{};
+    mutable bool placed_valid_ = false;
+    mutable PlacedShape placed_{};
     std::vector<PathPoint> path_;
     std::size_t path_next_ = 0;
     std::vector<AsyncEvent> pending_async_;

@@ -4,7 +4,9 @@
 //
 // Frame order (step_frame), a rule of the game; changing it means re-recording the replays:
 //   0. input snapshot; asynchronous events delivered to active instances (kept for suspended ones)
-//   1. previous positions kept; countdown timers, each instance's 0-11 in index order
+//   1. previous positions kept; countdown timers: every running timer counts down, then the
+//      ones that reached 0 fire, instances in creation order, each one's 0-11 in index order
+//      (so a timer set to n inside this phase, by anyone, fires n frames later)
 //   2. update steps, in creation order
 //   3. motion: gravity added to the speeds, position moved, paths followed, animation advanced;
 //      background layers drift
@@ -102,11 +104,14 @@ public:
     [[nodiscard]] const RoomDef* room_def(RoomId r) const;
     [[nodiscard]] RoomId room() const { return room_; }
     [[nodiscard]] std::string_view room_name() const;
-    /// Enters a room at once (start-up and tests); in game code use room_goto.
+    /// Enters a room at once (start-up and tests); in game code use room_goto. Called from a
+    /// handler (inside a frame or a room's populate) it only asks for the change, as room_goto
+    /// does, since leaving the room at once would free the instances the frame is running.
     void enter_room(RoomId r);
-    /// Asks for a room change at the end of this frame; the last request wins.
-    void room_goto(RoomId r) { pending_room_ = r; }
-    void room_goto(std::string_view name) { pending_room_ = room_id(name); }
+    /// Asks for a room change at the end of this frame; the last request wins. A request for
+    /// a room that does not exist is ignored (it does not cancel an earlier one).
+    void room_goto(RoomId r) { if (room_def(r)) pending_room_ = r; }
+    void room_goto(std::string_view name) { room_goto(room_id(name)); }
     void room_restart() { pending_room_ = room_; }
     [[nodiscard]] RoomId pending_room() const { return pending_room_; }
     int room_width = 0, room_height = 0;
@@ -173,6 +178,11 @@ public:
     }
     /// Number of active instances of any kind.
     [[nodiscard]] int instance_count() const;
+    /// Every instance of the room not destroyed, suspended ones included, in creation order
+    /// (state dumps and replay trails; game code uses the queries above).
+    [[nodiscard]] std::vector<const Instance*> all_instances() const;
+    /// Whether a frame is being stepped (handlers are running).
+    [[nodiscard]] bool in_frame() const { return in_frame_; }
 
     // ---- collision helpers ----
     /// Whether `self`'s shape placed at (x, y) overlaps no solid instance.
@@ -223,9 +233,20 @@ private:
     void run_collisions();
     void run_draw();
     void free_destroyed();
-    [[nodiscard]] bool active(const Instance* i) const { return i && !i->destroyed_ && !i->suspended_; }
-    [[nodiscard]] std::vector<Instance*> active_in_order() const;
+    [[nodiscard]] static bool active(const Instance* i) { return i && !i->destroyed_ && !i->suspended_; }
+    /// The instance in a handle's slot if the generation matches, whatever its state.
+    [[nodiscard]] Instance* slot_of(Handle h) const {
+        return (h.slot < slots_.size() && gens_[h.slot] == h.gen) ? slots_[h.slot].get() : nullptr;
+    }
+    /// Fills pass_ with the active instances in creation order (the snapshot a phase walks).
+    void fill_pass();
+    void note_directions();
+    /// The instances of a kind (derived kinds included) in creation order. `candidates` may
+    /// still hold instances destroyed in this frame (callers check them with get); `members`
+    /// holds only active ones.
+    const std::vector<Handle>& candidates(KindId base) const;
     const std::vector<Handle>& members(KindId base) const;
+    void invalidate_lists() { lists_valid_ = false; }
 
     Canvas* canvas_;
     Audio* audio_;
@@ -251,12 +272,42 @@ private:
     std::uint64_t next_order_ = 1;
     std::vector<std::unique_ptr<Instance>> graveyard_;
     std::vector<AsyncEvent> async_;
+    bool kept_async_ = false; // some suspended instance holds events
     std::vector<std::function<void()>> after_draw_;
+    bool in_frame_ = false, populating_ = false, any_destroyed_ = false;
+
+    // Scratch storage reused every frame, so a frame allocates nothing once warmed up.
+    std::vector<Instance*> pass_;
+    std::vector<Handle> pair_scratch_;
+    struct Due { Instance* inst; unsigned mask; };
+    std::vector<Due> due_;
+    // The collision pass's bounds per slot, so most pairs are rejected without touching the
+    // other instance. A response may move, turn or reshape anything: after each one every
+    // instance's placement is compared with the one its bounds were made from.
+    struct BoundsKey {
+        double x = 0, y = 0, xscale = 0, yscale = 0, angle = 0;
+        std::uint64_t shape_version = 0;
+        SpriteId sprite = no_sprite, mask = no_sprite;
+        bool own = false;
+        friend bool operator==(const BoundsKey&, const BoundsKey&) = default;
+    };
+    struct SlotBounds { Aabb box{1e300, 1e300, -1e300, -1e300}; BoundsKey key{}; };
+    std::vector<SlotBounds> slot_bounds_;
+    static BoundsKey bounds_key(const Instance& i);
+    void refresh_pass_bounds();
 
     std::unordered_map<KindId, KindId> parent_;
     std::unordered_map<KindId, const char*> kind_names_;
-    mutable std::unordered_map<KindId, std::vector<Handle>> members_cache_;
-    mutable bool members_dirty_ = true;
+    // Per queried kind, its instances in creation order. New instances are appended as they
+    // are made; destruction only bumps removals_, and a list is pruned when next asked for
+    // exactly; suspension and resumption rebuild every list.
+    struct KindList {
+        std::vector<Handle> handles;
+        std::uint64_t pruned_at = 0;
+    };
+    mutable std::unordered_map<KindId, KindList> lists_;
+    mutable bool lists_valid_ = false;
+    std::uint64_t removals_ = 0;
 };
 
 } // namespace tb
