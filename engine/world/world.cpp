@@ -1,6 +1,9 @@
 #include "engine/world/world.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 #include <cmath>
 
 #include "engine/core/maths.hpp"
@@ -19,7 +22,13 @@ World::~World() {
 
 // ---- kinds ------------------------------------------------------------------------------------
 void World::register_kind(const KindInfo& k, KindId parent) {
-    if (parent_.count(k.id)) return;
+    if (auto it = kind_names_.find(k.id); it != kind_names_.end()) {
+        // Two classes sharing one kind number would answer each other's queries.
+        if (std::strcmp(it->second, k.name) != 0)
+            throw std::logic_error("kind " + std::to_string(k.id) + " declared by both " + it->second +
+                                   " and " + k.name);
+        return;
+    }
     parent_[k.id] = parent;
     kind_names_[k.id] = k.name;
     // A new kind has no instances yet and changes no existing kind's parents: lists stay.

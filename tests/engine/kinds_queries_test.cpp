@@ -126,3 +126,23 @@ TEST_F(Kinds, QueriesStayRightAcrossCreationsAndDestructionsOverFrames) {
 }
 
 } // namespace
+
+#include <stdexcept>
+
+namespace {
+
+class KindClashA : public tb::Instance {
+    TB_KIND(KindClashA, tb::Instance, 9990)
+};
+class KindClashB : public tb::Instance {
+    TB_KIND(KindClashB, tb::Instance, 9990)
+};
+
+TEST(KindNumbers, TwoClassesWithOneNumberAreRefused) {
+    tbtest::WorldHarness h;
+    h.start({.name = "rm_clash"});
+    h.world.create<KindClashA>(0, 0);
+    EXPECT_THROW(h.world.create<KindClashB>(0, 0), std::logic_error);
+}
+
+} // namespace
