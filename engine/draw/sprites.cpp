@@ -6,9 +6,10 @@ namespace tb {
 
 namespace {
 std::string line_error(int n, const std::string& what) { return "line " + std::to_string(n) + ": " + what; }
-} // namespace
 
-std::optional<std::string> SpriteTable::parse(std::string_view text) {
+// Calls `f(n, stream)` for each line of a table that is neither blank nor a '#' comment; the
+// first error `f` returns stops the walk and comes back with the line number in front.
+template <class F> std::optional<std::string> for_each_table_line(std::string_view text, F&& f) {
     std::istringstream in{std::string(text)};
     std::string line;
     int n = 0;
@@ -17,10 +18,18 @@ std::optional<std::string> SpriteTable::parse(std::string_view text) {
         const auto first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
         std::istringstream ls(line);
+        if (auto err = f(ls)) return line_error(n, *err);
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<std::string> SpriteTable::parse(std::string_view text) {
+    return for_each_table_line(text, [this](std::istringstream& ls) -> std::optional<std::string> {
         SpriteInfo s;
         if (!(ls >> s.name >> s.frames >> s.width >> s.height >> s.xorigin >> s.yorigin))
-            return line_error(n, "expected: name frames width height xorigin yorigin [shape]");
-        if (s.frames < 1 || s.width < 1 || s.height < 1) return line_error(n, "bad frame count or size");
+            return std::string("expected: name frames width height xorigin yorigin [shape]");
+        if (s.frames < 1 || s.width < 1 || s.height < 1) return std::string("bad frame count or size");
         const double ox = s.xorigin, oy = s.yorigin;
         std::string kind;
         if (!(ls >> kind)) {
@@ -29,29 +38,29 @@ std::optional<std::string> SpriteTable::parse(std::string_view text) {
             s.shape = Shape::none();
         } else if (kind == "circle") {
             double cx = 0, cy = 0, r = 0;
-            if (!(ls >> cx >> cy >> r)) return line_error(n, "circle needs cx cy r");
+            if (!(ls >> cx >> cy >> r)) return std::string("circle needs cx cy r");
             s.shape = Shape::circle(cx - ox, cy - oy, r);
         } else if (kind == "box") {
             double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            if (!(ls >> x1 >> y1 >> x2 >> y2)) return line_error(n, "box needs x1 y1 x2 y2");
+            if (!(ls >> x1 >> y1 >> x2 >> y2)) return std::string("box needs x1 y1 x2 y2");
             s.shape = Shape::box(x1 - ox, y1 - oy, x2 - ox, y2 - oy);
         } else if (kind == "circles") {
             int count = 0;
-            if (!(ls >> count) || count < 1 || count > 64) return line_error(n, "circles needs a count 1-64");
+            if (!(ls >> count) || count < 1 || count > 64) return std::string("circles needs a count 1-64");
             std::vector<Shape::Circle> cs;
             for (int i = 0; i < count; ++i) {
                 double cx = 0, cy = 0, r = 0;
-                if (!(ls >> cx >> cy >> r)) return line_error(n, "circles: missing cx cy r");
+                if (!(ls >> cx >> cy >> r)) return std::string("circles: missing cx cy r");
                 cs.push_back({cx - ox, cy - oy, r});
             }
             s.shape = Shape::compound(std::move(cs));
         } else {
-            return line_error(n, "unknown shape '" + kind + "'");
+            return std::string("unknown shape '" + kind + "'");
         }
-        if (by_name_.count(s.name)) return line_error(n, "sprite '" + s.name + "' listed twice");
+        if (by_name_.count(s.name)) return std::string("sprite '" + s.name + "' listed twice");
         add(std::move(s));
-    }
-    return std::nullopt;
+        return std::nullopt;
+    });
 }
 
 SpriteId SpriteTable::find(std::string_view name) const {
@@ -84,22 +93,15 @@ void SpriteTable::remove(SpriteId id) {
 }
 
 std::optional<std::string> FontTable::parse(std::string_view text) {
-    std::istringstream in{std::string(text)};
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;
-        std::istringstream ls(line);
+    return for_each_table_line(text, [this](std::istringstream& ls) -> std::optional<std::string> {
         FontInfo f;
-        if (!(ls >> f.name >> f.size >> f.file)) return line_error(n, "expected: fnt_name size file [bold]");
+        if (!(ls >> f.name >> f.size >> f.file)) return std::string("expected: fnt_name size file [bold]");
         std::string flag;
         if (ls >> flag) f.bold = (flag == "bold");
-        if (f.size < 4 || f.size > 400) return line_error(n, "bad font size");
+        if (f.size < 4 || f.size > 400) return std::string("bad font size");
         add(std::move(f));
-    }
-    return std::nullopt;
+        return std::nullopt;
+    });
 }
 
 FontId FontTable::find(std::string_view name) const {
