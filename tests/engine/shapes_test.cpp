@@ -87,3 +87,41 @@ TEST(Shapes, BoundsFollowTurnAndScale) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpriteManifest, ReadsShapesRelativeToTheOriginAndNamesTheBadLine) {
+    tb::SpriteTable t;
+    ASSERT_FALSE(t.parse("# comment\n\nspr_ball 2 32 32 16 16 circle 16 16 10\nspr_wall 1 64 8 0 0\n"));
+    const auto* ball = t.get(t.find("spr_ball"));
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->frames, 2);
+    ASSERT_EQ(ball->shape.type, tb::Shape::Type::Circle);
+    EXPECT_DOUBLE_EQ(ball->shape.circles[0].cx, 0);
+    EXPECT_DOUBLE_EQ(ball->shape.circles[0].r, 10);
+    const auto* wall = t.get(t.find("spr_wall"));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->shape.type, tb::Shape::Type::Box); // no shape: the whole frame
+    EXPECT_DOUBLE_EQ(wall->shape.x2, 64);
+
+    struct Case { const char* text; const char* error; };
+    const Case bad[] = {
+        {"spr_a 1 10 10 0 0\nspr_b 1 10\n", "line 2: expected"},
+        {"spr_a 0 10 10 0 0\n", "line 1: bad frame count"},
+        {"spr_a 1 10 10 0 0 blob\n", "line 1: unknown shape"},
+        {"spr_a 1 10 10 0 0 circles 2 1 1 1\n", "line 1: circles: missing"},
+        {"spr_a 1 10 10 0 0\nspr_a 1 10 10 0 0\n", "line 2: sprite 'spr_a' listed twice"},
+    };
+    for (const auto& c : bad) {
+        tb::SpriteTable u;
+        const auto err = u.parse(c.text);
+        ASSERT_TRUE(err) << c.text;
+        EXPECT_EQ(err->rfind(c.error, 0), 0U) << *err;
+    }
+    tb::FontTable f;
+    EXPECT_FALSE(f.parse("fnt_body 18 DejaVuSans.ttf\nfnt_title 40 ComicNeue-Bold.ttf bold\n"));
+    EXPECT_TRUE(f.get(f.find("fnt_title"))->bold);
+    EXPECT_EQ(f.parse("fnt_x 2 a.ttf\n").value_or(""), "line 1: bad font size");
+}
+
+} // namespace
