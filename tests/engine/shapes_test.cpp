@@ -1,6 +1,8 @@
 // Collision shapes: circles, boxes that turn and scale with the picture, compound circles.
 #include <gtest/gtest.h>
 
+#include "engine/draw/sprites.hpp"
+
 #include "engine/draw/shape.hpp"
 
 namespace {
