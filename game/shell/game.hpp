@@ -16,6 +16,7 @@
 #include "game/shell/frame_rate.hpp"
 #include "game/shell/global.hpp"
 #include "game/shell/texts.hpp"
+#include "game/shell/hooks.hpp"
 
 namespace game {
 
@@ -55,6 +56,7 @@ public:
     Paths paths;
     Services services;
     TextTables texts;  // both languages; start-up loads them with cargar_idiomas
+    ShellHooks hooks;  // routines of other parts that the shell calls, plugged in as they are built
 
     /// Routines of later subsystems that start-up calls, plugged in by those subsystems. The
     /// defaults do the least start-up needs: `get_nivel` clears the level record as an id

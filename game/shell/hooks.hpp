@@ -1,0 +1,65 @@
+#pragma once
+// Routines and screen fields that the dialogs, the action codes and the text entry reach in
+// other parts of the game. Each hook is named after the routine or the object it stands for;
+// the part that owns it plugs it in when it is built. An empty hook means "that routine does
+// nothing yet" or, for a screen object, "no such object exists", so the code that calls it
+// behaves as the game does when the object is absent.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/world/world.hpp"
+
+namespace game {
+
+/// The challenge-list row that `pregunta_empezar_reto` copies when it opens.
+struct RetoElegido {
+    double other_record = 0;   // the rival's time (frames)
+    std::string newid;         // the challenge's id
+    std::string newnamae;      // the rival's name
+    std::string newestado;     // the challenge's state, "0" or "1"
+};
+
+struct ShellHooks {
+    // ---- shell routines ----
+    /// Writes partida.sav from the globals.
+    std::function<void()> guardar_partida;
+    /// Starts the whole program afresh from its first room (start-up runs again).
+    std::function<void()> reiniciar_juego;
+    /// The performance gate; empty means it passes.
+    std::function<bool()> buen_rendimiento;
+    /// The text `id` in the current language; empty means the text tables are not plugged in.
+    std::function<std::string(int id)> texto_idioma;
+
+    // ---- fields and routines of screen objects. Whether the object exists is asked of the
+    // world by its kind name (find_object_named), so these only act on it ----
+    /// `borrar_trazos` / `borrar_colores` on every `CharEditor_CTRL`.
+    std::function<void()> borrar_trazos;
+    std::function<void()> borrar_colores;
+    /// `save_character` on the editor: the saved folder's bare id.
+    std::function<std::string()> save_character;
+    /// Sets the editor's `can_move_mouse` and `current_part`.
+    std::function<void(int can_move_mouse, int current_part)> editor_herramienta;
+    /// The editor's `namae`.
+    std::function<std::string*()> editor_namae;
+    /// `clicado` = 0 on every `buscar_usuarios` / every `lista_retos`.
+    std::function<void()> buscar_usuarios_clicado_0;
+    std::function<void()> lista_retos_clicado_0;
+    /// The row `newi` of `lista_retos`.
+    std::function<RetoElegido()> lista_retos_fila;
+    /// The keywords `tags` 0 to `i_tag` - 1 of `galeria_online_upload`.
+    std::function<std::vector<std::string>()> galeria_online_upload_tags;
+    /// The `busqueda` of `buscar_usuarios_escribir`.
+    std::function<std::string*()> buscar_usuarios_escribir_busqueda;
+    /// Creates `galeria_online_loading` at (0, 0).
+    std::function<void()> crear_galeria_online_loading;
+    /// `get_intro(k)`: the room name of campaign part k's intro cut-scene (k 0-7).
+    std::function<std::string(int k)> get_intro;
+
+    /// Objects made by number that live in other parts (the online dialogs 215, 228, 229,
+    /// 230, 233, 235, 267): number -> creation at (x, y).
+    std::map<int, std::function<tb::Handle(tb::World&, double x, double y)>> objetos_por_numero;
+};
+
+} // namespace game
