@@ -29,8 +29,6 @@ struct ShellHooks {
     std::function<void()> reiniciar_juego;
     /// The performance gate; empty means it passes.
     std::function<bool()> buen_rendimiento;
-    /// The text `id` in the current language; empty means the text tables are not plugged in.
-    std::function<std::string(int id)> texto_idioma;
 
     // ---- fields and routines of screen objects. Whether the object exists is asked of the
     // world by its kind name (find_object_named), so these only act on it ----
