@@ -22,14 +22,6 @@ struct RetoElegido {
 };
 
 struct ShellHooks {
-    // ---- shell routines ----
-    /// Writes partida.sav from the globals.
-    std::function<void()> guardar_partida;
-    /// Starts the whole program afresh from its first room (start-up runs again).
-    std::function<void()> reiniciar_juego;
-    /// The performance gate; empty means it passes.
-    std::function<bool()> buen_rendimiento;
-
     // ---- fields and routines of screen objects. Whether the object exists is asked of the
     // world by its kind name (find_object_named), so these only act on it ----
     /// `borrar_trazos` / `borrar_colores` on every `CharEditor_CTRL`.

@@ -7,6 +7,7 @@
 #include "engine/io/files.hpp"
 #include "game/shell/dialogs/catalogue.hpp"
 #include "game/shell/dialogs/seams.hpp"
+#include "game/shell/startup.hpp"
 
 namespace game {
 
@@ -139,10 +140,8 @@ constexpr std::array<Accion, codigos_accion> acciones = {{
     /* 26 */ [](boton_base& d) { ir(d, room::menu); },
     /* 27 */ [](boton_base& d) { ir(d, room::configuracion); },
     /* 28 */ [](boton_base& d) {
-        Game& g = d.game();
-        (void)tb::io::remove_file(g.paths.work / "partida.sav");
-        if (g.services.credentials) g.services.credentials->erase(cuenta_credencial);
-        call(g.hooks.reiniciar_juego);
+        // The save file and the stored password go; the character folders stay.
+        borrar_partida_y_reiniciar(d.game());
     },
     /* 29 */ [](boton_base& d) {
         Global& g = d.global();

@@ -1,17 +1,12 @@
 #pragma once
-// The few shell routines the dialogs, the keyboard and the text entry share with other
-// screens (buttons, outlined text, the performance gate, the save file). Each goes through
-// here so that the real routine can take over in one place.
+// The shell routines the dialogs, the keyboard and the text entry use (buttons, outlined text,
+// the performance gate, the save file, the banner), in the forms they call them, and a few
+// helpers they share.
 #include <string>
 #include <string_view>
 
 #include "engine/draw/canvas.hpp"
 #include "game/shell/game.hpp"
-
-namespace game {
-/// The credential-store entry that holds the account password.
-inline constexpr std::string_view cuenta_credencial = "tumbolt-account";
-}
 
 namespace game::ui {
 
@@ -19,7 +14,7 @@ namespace game::ui {
 [[nodiscard]] std::string texto(const Game& g, int id);
 
 /// The performance gate `buen_rendimiento`.
-[[nodiscard]] bool buen_rendimiento(const Game& g);
+[[nodiscard]] bool buen_rendimiento(Game& g);
 
 /// `guardar_partida`: writes partida.sav.
 void guardar_partida(Game& g);

@@ -41,7 +41,7 @@ DLG_SCREEN(pantalla, 9809)
 #undef DLG_SCREEN
 
 inline const char* const rooms[] = {
-    "rm_test", "rm_menu", "rm_character_editor", "rm_character_list", "rm_galeria_online",
+    "rm_test", "rm_inicio", "rm_menu", "rm_character_editor", "rm_character_list", "rm_galeria_online",
     "rm_galeria_online_view", "rm_galeria_online_upload", "rm_multijugador_online_espera",
     "rm_multijugador_online_espera2", "rm_configuracion", "rm_load_data", "rm_load_data_pre",
     "rm_load_data_reg", "rm_titlescreen", "rm_play", "rm_gastar_bonus_vidas", "rm_intro_3"};

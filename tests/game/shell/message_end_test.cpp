@@ -3,6 +3,7 @@
 #include "engine/io/files.hpp"
 #include "game/shell/dialogs/message_end.hpp"
 #include "game/shell/dialogs/seams.hpp"
+#include "game/shell/save_file.hpp"
 #include "tests/game/shell/dialog_fixture.hpp"
 
 namespace dlgtest {
@@ -183,39 +184,50 @@ TEST_F(ActionCodes, DeleteCharacterTouchesOnlyItsOwnFolder) {
     }
 }
 
+/// Line n (from 1) of the save file, or "" when there is none.
+std::string save_line(const Fixture&, const std::filesystem::path& sav, int n) {
+    const auto text = tb::io::read_text_file(sav);
+    if (!text) return "";
+    std::size_t start = 0;
+    for (int i = 1; i < n; ++i) {
+        start = text->find('\n', start);
+        if (start == std::string::npos) return "";
+        ++start;
+    }
+    const std::size_t end = text->find_first_of("\r\n", start);
+    return text->substr(start, end - start);
+}
+
 TEST_F(ActionCodes, QuitSavesFirst) {
-    std::vector<std::string> calls;
-    g.hooks.guardar_partida = [&] { calls.push_back(g.world.quit_requested() ? "save-after-quit" : "save"); };
+    const auto sav = g.paths.work / "partida.sav";
+    g.global.dinero = 77; // changed in this room, after its set-up saved
     run(22);
-    EXPECT_EQ(calls, std::vector<std::string>{"save"});
     EXPECT_TRUE(g.world.quit_requested());
+    EXPECT_EQ(save_line(*this, sav, 237), "77");
 }
 
 TEST_F(ActionCodes, EraseDeletesSaveAndPasswordThenRestarts) {
     const auto sav = g.paths.work / "partida.sav";
     ASSERT_TRUE(tb::io::write_file_atomic(sav, "0\n"));
-    ASSERT_TRUE(g.services.credentials->store(game::cuenta_credencial, "pw"));
-    int restarts = 0;
-    g.hooks.reiniciar_juego = [&] { ++restarts; };
+    ASSERT_TRUE(g.services.credentials->store(game::password_entry, "pw"));
     run(28);
     EXPECT_FALSE(std::filesystem::exists(sav));
-    EXPECT_FALSE(g.services.credentials->load(game::cuenta_credencial).has_value());
-    EXPECT_EQ(restarts, 1);
-    run(28); // no file: still restarts
-    EXPECT_EQ(restarts, 2);
+    EXPECT_FALSE(g.services.credentials->load(game::password_entry).has_value());
+    EXPECT_EQ(pending(), "rm_inicio");
 }
 
 TEST_F(ActionCodes, BuyingAPartSavesAndNeverGoesBelowZero) {
-    int saves = 0;
-    g.hooks.guardar_partida = [&] { ++saves; };
+    const auto sav = g.paths.work / "partida.sav";
     g.global.dinero = 120;
     g.global.temp_alert_pm_cost = 100;
     g.global.temp_alert_pm_i = 7;
     run(35);
     EXPECT_EQ(g.global.dinero, 20);
     EXPECT_EQ(g.global.comprado_mundo_aventura[7], 1);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(save_line(*this, sav, 237), "20");
+    EXPECT_EQ(save_line(*this, sav, 240), "1");
     EXPECT_EQ(pending(), "");
+    std::filesystem::remove(sav);
     g.global.temp_alert_pm_i = 6;
     run(35); // 100 > 20: refused
     EXPECT_EQ(g.global.dinero, 20);
@@ -223,7 +235,7 @@ TEST_F(ActionCodes, BuyingAPartSavesAndNeverGoesBelowZero) {
     g.global.temp_alert_pm_cost = 0;
     g.global.temp_alert_pm_i = 99; // out of range
     run(35);
-    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(std::filesystem::exists(sav));
 }
 
 } // namespace
