@@ -15,10 +15,10 @@ namespace game {
 
 /// The challenge-list row that `pregunta_empezar_reto` copies when it opens.
 struct RetoElegido {
-    double other_record = 0;   // the rival's time (frames)
-    std::string newid;         // the challenge's id
-    std::string newnamae;      // the rival's name
-    std::string newestado;     // the challenge's state, "0" or "1"
+    double other_record = 0; // the rival's time (frames)
+    std::string newid;       // the challenge's id
+    std::string newnamae;    // the rival's name
+    std::string newestado;   // the challenge's state, "0" or "1"
 };
 
 struct ShellHooks {

@@ -12,11 +12,15 @@ namespace {
 constexpr std::array<const char*, 10> letras1 = {"q", "w", "e", "r", "t", "y", "u", "i", "o", "p"};
 constexpr std::array<const char*, 9> letras2 = {"a", "s", "d", "f", "g", "h", "j", "k", "l"};
 constexpr std::array<const char*, 7> letras3 = {"z", "x", "c", "v", "b", "n", "m"};
-constexpr std::array<const char*, 10> simbolos1 = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+constexpr std::array<const char*, 10> simbolos1 = {"1", "2", "3", "4", "5",
+                                                   "6", "7", "8", "9", "0"};
 constexpr std::array<const char*, 9> simbolos2 = {"¡", "!", "$", "@", "/", "\\", "(", ")", "="};
 constexpr std::array<const char*, 7> simbolos3 = {"¿", "?", ":", ";", "+", "-", "_"};
 
-struct Acentos { char letra; std::array<const char*, 6> variantes; };
+struct Acentos {
+    char letra;
+    std::array<const char*, 6> variantes;
+};
 constexpr std::array<Acentos, 7> acentos = {{
     {'a', {"a", "á", "à", "â", "ä", "ã"}},
     {'e', {"e", "é", "è", "ê", "ë", nullptr}},
@@ -29,7 +33,9 @@ constexpr std::array<Acentos, 7> acentos = {{
 
 constexpr double key_h = 80;
 
-tb::Color gris(int v) { return tb::make_color_rgb(v, v, v); }
+tb::Color gris(int v) {
+    return tb::make_color_rgb(v, v, v);
+}
 
 bool dentro(double px, double py, double x, double y, double w, double h) {
     return px > x - w / 2 && px < x + w / 2 && py > y - h / 2 && py < y + h / 2;
@@ -39,7 +45,8 @@ bool dentro(double px, double py, double x, double y, double w, double h) {
 
 std::vector<std::string> variantes_de(std::string_view letra) {
     if (letra.size() != 1) return {};
-    const char l = static_cast<char>(letra[0] >= 'A' && letra[0] <= 'Z' ? letra[0] - 'A' + 'a' : letra[0]);
+    const char l =
+        static_cast<char>(letra[0] >= 'A' && letra[0] <= 'Z' ? letra[0] - 'A' + 'a' : letra[0]);
     for (const Acentos& a : acentos) {
         if (a.letra != l) continue;
         std::vector<std::string> out;
@@ -59,7 +66,8 @@ std::string mayuscula(std::string_view s) {
         } else if (ch == 0xC3 && i + 1 < s.size()) {
             // U+00E0-U+00FE are the capitals U+00C0-U+00DE plus 0x20 (but for U+00F7, the sign).
             auto next = static_cast<unsigned char>(s[i + 1]);
-            if (next >= 0xA0 && next <= 0xBE && next != 0xB7) next = static_cast<unsigned char>(next - 0x20);
+            if (next >= 0xA0 && next <= 0xBE && next != 0xB7)
+                next = static_cast<unsigned char>(next - 0x20);
             out += static_cast<char>(ch);
             out += static_cast<char>(next);
             ++i;
@@ -73,9 +81,12 @@ std::string mayuscula(std::string_view s) {
 // ---- the keyboard ---------------------------------------------------------------------------
 
 void teclado_virtual::fill_page(bool symbols_page) {
-    for (std::size_t i = 0; i < letraF1.size(); ++i) letraF1[i] = symbols_page ? simbolos1[i] : letras1[i];
-    for (std::size_t i = 0; i < letraF2.size(); ++i) letraF2[i] = symbols_page ? simbolos2[i] : letras2[i];
-    for (std::size_t i = 0; i < letraF3.size(); ++i) letraF3[i] = symbols_page ? simbolos3[i] : letras3[i];
+    for (std::size_t i = 0; i < letraF1.size(); ++i)
+        letraF1[i] = symbols_page ? simbolos1[i] : letras1[i];
+    for (std::size_t i = 0; i < letraF2.size(); ++i)
+        letraF2[i] = symbols_page ? simbolos2[i] : letras2[i];
+    for (std::size_t i = 0; i < letraF3.size(); ++i)
+        letraF3[i] = symbols_page ? simbolos3[i] : letras3[i];
     symbols = symbols_page ? 1 : 0;
 }
 
@@ -100,8 +111,8 @@ void teclado_virtual::on_alarm(int i) {
     }
 }
 
-void teclado_virtual::draw_boton_keyboard(tb::Canvas& c, double x, double y, std::string_view label, double width,
-                                          double height, int funcion) {
+void teclado_virtual::draw_boton_keyboard(tb::Canvas& c, double x, double y, std::string_view label,
+                                          double width, double height, int funcion) {
     if (ended_) return;
     c.draw_set_font(game().font("fnt_buttonsXL"));
     if (width == 0) width = c.string_width(label) + 16;
@@ -157,14 +168,18 @@ void teclado_virtual::draw_boton_keyboard(tb::Canvas& c, double x, double y, std
 
     const int d = held ? 24 : 0;
     c.draw_set_alpha(1);
-    c.draw_roundrect_color_ext(x - width / 2, y - height / 2 + 4, x + width / 2, y + height / 2 + 4, 12, 12, gris(128),
-                               gris(128), false);
+    c.draw_roundrect_color_ext(x - width / 2, y - height / 2 + 4, x + width / 2, y + height / 2 + 4,
+                               12, 12, gris(128), gris(128), false);
     const tb::Color face = gris((funcion == 0 ? 255 : 175) - d);
-    c.draw_roundrect_color_ext(x - width / 2, y - height / 2, x + width / 2, y + height / 2, 12, 12, face, face, false);
+    c.draw_roundrect_color_ext(x - width / 2, y - height / 2, x + width / 2, y + height / 2, 12, 12,
+                               face, face, false);
     int icon = -1;
-    if (label == "BKSP") icon = 0;
-    else if (label == "ENTR") icon = 1;
-    else if (label == "SHFT") icon = 2;
+    if (label == "BKSP")
+        icon = 0;
+    else if (label == "ENTR")
+        icon = 1;
+    else if (label == "SHFT")
+        icon = 2;
     if (icon >= 0) {
         c.draw_sprite(game().sprite("spr_keyboard_icons"), icon, x, y);
     } else {
@@ -182,9 +197,11 @@ void teclado_virtual::on_draw(tb::Canvas& c) {
     c.draw_rectangle(0, ys, W, world().room_height, false);
 
     for (std::size_t i = 0; i < letraF1.size(); ++i)
-        draw_boton_keyboard(c, xs + std::floor(static_cast<double>(i) * p), ys + 48, letraF1[i], kw, key_h, 0);
+        draw_boton_keyboard(c, xs + std::floor(static_cast<double>(i) * p), ys + 48, letraF1[i], kw,
+                            key_h, 0);
     for (std::size_t i = 0; i < letraF2.size(); ++i)
-        draw_boton_keyboard(c, xs + std::floor(static_cast<double>(i) * p + W / 22), ys + 144, letraF2[i], kw, key_h, 0);
+        draw_boton_keyboard(c, xs + std::floor(static_cast<double>(i) * p + W / 22), ys + 144,
+                            letraF2[i], kw, key_h, 0);
     auto fila3_x = [&](int i) { return xs + std::floor(i * p + 1.5 * W / 11 + W / 110); };
     for (std::size_t i = 0; i < letraF3.size(); ++i)
         draw_boton_keyboard(c, fila3_x(static_cast<int>(i)), ys + 240, letraF3[i], kw, key_h, 0);
@@ -193,7 +210,8 @@ void teclado_virtual::on_draw(tb::Canvas& c) {
     const double bl = xs + std::floor(7 * p + W / 11 + W / 110), br = W - std::floor(W / 110);
     draw_boton_keyboard(c, (sl + sr) / 2, ys + 240, "SHFT", sr - sl, key_h, 1);
     draw_boton_keyboard(c, (bl + br) / 2, ys + 240, "BKSP", br - bl, key_h, 1);
-    draw_boton_keyboard(c, (sl + sr) / 2, ys + 336, symbols == 0 ? "?123" : "ABC", sr - sl, key_h, 1);
+    draw_boton_keyboard(c, (sl + sr) / 2, ys + 336, symbols == 0 ? "?123" : "ABC", sr - sl, key_h,
+                        1);
     draw_boton_keyboard(c, (bl + br) / 2, ys + 336, "ENTR", br - bl, key_h, 1);
     draw_boton_keyboard(c, fila3_x(0), ys + 336, ",", kw, key_h, 0);
     draw_boton_keyboard(c, fila3_x(6), ys + 336, ".", kw, key_h, 0);
@@ -242,8 +260,9 @@ void acentos_teclado_virtual::on_destroy() {
 }
 
 std::string acentos_teclado_virtual::draw_boton_keyboard_acentos(tb::Canvas& c, double x, double y,
-                                                                 std::string_view label, double width,
-                                                                 double height, int funcion) {
+                                                                 std::string_view label,
+                                                                 double width, double height,
+                                                                 int funcion) {
     c.draw_set_font(game().font("fnt_buttonsXL"));
     const tb::Input& in = input();
     const bool over = dentro(in.mouse_gui_x(), in.mouse_gui_y(), x, y, width, height);
@@ -252,7 +271,8 @@ std::string acentos_teclado_virtual::draw_boton_keyboard_acentos(tb::Canvas& c, 
     c.draw_set_color(gris(64));
     c.draw_rectangle(x - width / 2, y - height / 2, x + width / 2, y + height / 2, false);
     c.draw_set_color(gris((funcion == 0 ? 255 : 175) - d));
-    c.draw_rectangle(x - width / 2 + 2, y - height / 2 + 2, x + width / 2 - 2, y + height / 2 - 2, false);
+    c.draw_rectangle(x - width / 2 + 2, y - height / 2 + 2, x + width / 2 - 2, y + height / 2 - 2,
+                     false);
     const std::string shown = mayus == 1 ? mayuscula(label) : std::string(label);
     c.draw_set_halign(tb::HAlign::Center);
     c.draw_set_valign(tb::VAlign::Middle);
@@ -267,8 +287,8 @@ void acentos_teclado_virtual::on_draw(tb::Canvas& c) {
     if (resaltado_x - 40 * cnt < 0) c0 = 40;
     if (resaltado_x + 40 * cnt > W) c0 = W - 80 * cnt - 40;
     for (int i = 0; i <= cnt && i < static_cast<int>(variantes.size()); ++i) {
-        const std::string typed =
-            draw_boton_keyboard_acentos(c, c0 + 80 * i, resaltado_y - 80, variantes[static_cast<std::size_t>(i)], 80, 80, 0);
+        const std::string typed = draw_boton_keyboard_acentos(
+            c, c0 + 80 * i, resaltado_y - 80, variantes[static_cast<std::size_t>(i)], 80, 80, 0);
         if (!typed.empty()) {
             input().keyboard_string += typed;
             instance_destroy();

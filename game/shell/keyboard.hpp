@@ -14,49 +14,50 @@ namespace game {
 
 class teclado_virtual : public Object {
     TB_KIND(teclado_virtual, Object, 1112)
-public:
-    double W = 0, H = 0;             // the view's size at creation
-    double xs = 0, ys = 0;           // first key's centre x; the keyboard's top edge
+  public:
+    double W = 0, H = 0;   // the view's size at creation
+    double xs = 0, ys = 0; // first key's centre x; the keyboard's top edge
     std::array<std::string, 10> letraF1;
     std::array<std::string, 9> letraF2;
     std::array<std::string, 7> letraF3;
-    int symbols = 0;                 // 1 on the symbols page
-    int mayus = 0;                   // one-shot shift
-    int tpulsado = 0;                // hold counter of the accent letters, frames
-    std::string resaltado;           // letter of the key last pressed ("" no preview)
+    int symbols = 0;       // 1 on the symbols page
+    int mayus = 0;         // one-shot shift
+    int tpulsado = 0;      // hold counter of the accent letters, frames
+    std::string resaltado; // letter of the key last pressed ("" no preview)
     double resaltado_x = 0, resaltado_y = 0;
-    int able = 0;                    // 1 after 60 frames: a tap above closes it
-    int timeout = 0;                 // 1 while the accent strip is open and 30 frames after
+    int able = 0;    // 1 after 60 frames: a tap above closes it
+    int timeout = 0; // 1 while the accent strip is open and 30 frames after
 
     void on_create() override;
     void on_draw(tb::Canvas& c) override;
     void on_alarm(int i) override;
 
     /// One key: draws it and acts on touches. `funcion` 1 for a function key.
-    void draw_boton_keyboard(tb::Canvas& c, double x, double y, std::string_view label, double width,
-                             double height, int funcion);
+    void draw_boton_keyboard(tb::Canvas& c, double x, double y, std::string_view label,
+                             double width, double height, int funcion);
 
-private:
+  private:
     void fill_page(bool symbols_page);
     bool ended_ = false;
 };
 
 class acentos_teclado_virtual : public Object {
     TB_KIND(acentos_teclado_virtual, Object, 1113)
-public:
-    std::string resaltado;           // copies of the keyboard's fields when it opened
+  public:
+    std::string resaltado; // copies of the keyboard's fields when it opened
     double resaltado_x = 0, resaltado_y = 0;
     int mayus = 0;
     std::vector<std::string> variantes; // the plain letter first
-    int cnt = 0;                     // how many accented ones
+    int cnt = 0;                        // how many accented ones
 
     void on_create() override;
     void on_draw(tb::Canvas& c) override;
     void on_destroy() override;
 
     /// One key of the strip: the label on the frame it is chosen, else "".
-    std::string draw_boton_keyboard_acentos(tb::Canvas& c, double x, double y, std::string_view label,
-                                            double width, double height, int funcion);
+    std::string draw_boton_keyboard_acentos(tb::Canvas& c, double x, double y,
+                                            std::string_view label, double width, double height,
+                                            int funcion);
 };
 
 /// The accented variants of a, e, i, o, u, n, c (either case; the plain letter first), or empty.

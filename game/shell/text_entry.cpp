@@ -28,8 +28,14 @@ std::string* editor_namae(escribir_estandar& e) {
 
 constexpr std::array<Ruta, 9> rutas = {{
     {"CharEditor_CTRL", -1, 47,
-     [](escribir_estandar& e) { const std::string* n = editor_namae(e); return n ? *n : std::string(); }, false,
-     [](escribir_estandar& e, const std::string& t) { if (std::string* n = editor_namae(e)) *n = t; }},
+     [](escribir_estandar& e) {
+         const std::string* n = editor_namae(e);
+         return n ? *n : std::string();
+     },
+     false,
+     [](escribir_estandar& e, const std::string& t) {
+         if (std::string* n = editor_namae(e)) *n = t;
+     }},
     {"galeria_online_download", -1, 48, nullptr, false,
      [](escribir_estandar& e, const std::string& t) {
          if (t.empty()) {
@@ -48,18 +54,19 @@ constexpr std::array<Ruta, 9> rutas = {{
      [](escribir_estandar& e, const std::string& t) {
          if (e.game().hooks.buscar_usuarios_escribir_busqueda)
              if (std::string* b = e.game().hooks.buscar_usuarios_escribir_busqueda()) *b = t;
-         if (tb::Instance* s = ui::find_object_named(e.world(), "buscar_usuarios_escribir")) s->alarm[1] = 2;
+         if (tb::Instance* s = ui::find_object_named(e.world(), "buscar_usuarios_escribir"))
+             s->alarm[1] = 2;
      }},
     {"load_data_pre", 0, 206, nullptr, false,
      [](escribir_estandar& e, const std::string& t) { e.global().cuenta_nombre = t; }},
     {"load_data_pre", 1, 207, nullptr, true,
      [](escribir_estandar& e, const std::string& t) { e.global().cuenta_password = t; }},
-    {"load_data_reg", 0, 215, [](escribir_estandar& e) { return e.global().registro_temp_user; }, false,
-     [](escribir_estandar& e, const std::string& t) { e.global().registro_temp_user = t; }},
-    {"load_data_reg", 1, 216, [](escribir_estandar& e) { return e.global().registro_temp_pass; }, true,
-     [](escribir_estandar& e, const std::string& t) { e.global().registro_temp_pass = t; }},
-    {"load_data_reg", 2, 217, [](escribir_estandar& e) { return e.global().registro_temp_mail; }, false,
-     [](escribir_estandar& e, const std::string& t) { e.global().registro_temp_mail = t; }},
+    {"load_data_reg", 0, 215, [](escribir_estandar& e) { return e.global().registro_temp_user; },
+     false, [](escribir_estandar& e, const std::string& t) { e.global().registro_temp_user = t; }},
+    {"load_data_reg", 1, 216, [](escribir_estandar& e) { return e.global().registro_temp_pass; },
+     true, [](escribir_estandar& e, const std::string& t) { e.global().registro_temp_pass = t; }},
+    {"load_data_reg", 2, 217, [](escribir_estandar& e) { return e.global().registro_temp_mail; },
+     false, [](escribir_estandar& e, const std::string& t) { e.global().registro_temp_mail = t; }},
 }};
 
 bool aplica(escribir_estandar& e, const Ruta& r) {
@@ -67,11 +74,15 @@ bool aplica(escribir_estandar& e, const Ruta& r) {
     return r.paso < 0 || e.global().escribiendo_login_paso_aux == r.paso;
 }
 
-void quitar_almohadillas(std::string& s) { std::erase(s, '#'); }
+void quitar_almohadillas(std::string& s) {
+    std::erase(s, '#');
+}
 
 } // namespace
 
-escribir_estandar::~escribir_estandar() { release_fondo(); }
+escribir_estandar::~escribir_estandar() {
+    release_fondo();
+}
 
 void escribir_estandar::release_fondo() {
     if (fondo != tb::no_sprite) {
@@ -99,7 +110,8 @@ void escribir_estandar::on_create() {
         cifrado = r.masked ? 1 : 0;
     }
     const ui::ScreenSize s = ui::screen_size(world());
-    fondo = world().canvas().sprite_create_from_screen(0, 0, static_cast<int>(s.w), static_cast<int>(s.h), 0, 0);
+    fondo = world().canvas().sprite_create_from_screen(0, 0, static_cast<int>(s.w),
+                                                       static_cast<int>(s.h), 0, 0);
     world().suspend_all_except(id());
     barrita = "";
     barrita2 = 0;
@@ -128,7 +140,8 @@ void escribir_estandar::back(std::string& buffer) {
     if (rm != room::load_data_reg && rm != room::load_data_pre) return;
     const tb::Input& in = input();
     if (!buffer.empty()) retrocediendo = 0;
-    const bool soltado = in.keyboard_check_released(tb::vk_escape) || in.keyboard_check_released(tb::vk_backspace);
+    const bool soltado =
+        in.keyboard_check_released(tb::vk_escape) || in.keyboard_check_released(tb::vk_backspace);
     if (!soltado) return;
     if (retrocediendo == 0) {
         if (buffer.empty()) retrocediendo = 1;
@@ -163,7 +176,8 @@ void escribir_estandar::on_draw(tb::Canvas& c) {
     if (in.keyboard_check_pressed(tb::vk_backspace)) ui::utf8_pop_back(buffer);
     quitar_almohadillas(buffer);
 
-    if (subir == 1 && ((android && !world().any<teclado_virtual>()) || in.keyboard_check(tb::vk_enter))) {
+    if (subir == 1 &&
+        ((android && !world().any<teclado_virtual>()) || in.keyboard_check(tb::vk_enter))) {
         candidato = buffer;
         subir = 2;
         alarm[11] = 20;
@@ -188,10 +202,13 @@ void escribir_estandar::on_draw(tb::Canvas& c) {
     c.draw_set_font(game().font("fnt_title_menus"));
     c.draw_set_halign(tb::HAlign::Left);
     c.draw_set_valign(tb::VAlign::Top);
-    while (!buffer.empty() && c.string_width(buffer) > W - 110) ui::utf8_pop_back(buffer);
+    while (!buffer.empty() && c.string_width(buffer) > W - 110)
+        ui::utf8_pop_back(buffer);
     c.draw_set_color(ink);
-    if (subir == 1) c.draw_text(52, top + 2, get_cifrado(buffer) + barrita);
-    else c.draw_text(52, top + 2, get_cifrado(candidato));
+    if (subir == 1)
+        c.draw_text(52, top + 2, get_cifrado(buffer) + barrita);
+    else
+        c.draw_text(52, top + 2, get_cifrado(candidato));
 
     if (++barrita2 > 30) {
         barrita2 = 0;
@@ -207,7 +224,8 @@ void escribir_estandar::on_draw(tb::Canvas& c) {
     c.draw_set_valign(tb::VAlign::Top);
     ui::draw_text_border(c, W / 2, top - 96, mensaje, 4);
 
-    if (alfa_c > 0 && fondo != tb::no_sprite) c.draw_sprite_ext(fondo, 0, 0, 0, 1, 1, 0, tb::c_white, alfa());
+    if (alfa_c > 0 && fondo != tb::no_sprite)
+        c.draw_sprite_ext(fondo, 0, 0, 0, 1, 1, 0, tb::c_white, alfa());
 
     // Each fade takes 18 frames.
     if (subir == 0) {

@@ -13,18 +13,18 @@ namespace game {
 
 class escribir_estandar : public Object {
     TB_KIND(escribir_estandar, Object, 182)
-public:
+  public:
     ~escribir_estandar() override;
 
-    std::string mensaje;        // the prompt, "" when no context matched
-    int cifrado = 0;            // 1 = shown masked
-    std::string candidato;      // the accepted text
-    int subir = 0;              // 0 fading in, 1 editing, 2 fading out, 3 faded out
-    int alfa_c = 100;           // opacity of the cover, hundredths
+    std::string mensaje;                // the prompt, "" when no context matched
+    int cifrado = 0;                    // 1 = shown masked
+    std::string candidato;              // the accepted text
+    int subir = 0;                      // 0 fading in, 1 editing, 2 fading out, 3 faded out
+    int alfa_c = 100;                   // opacity of the cover, hundredths
     tb::SpriteId fondo = tb::no_sprite; // picture of the view at opening
-    std::string barrita;        // the caret, "|" or ""
-    int barrita2 = 0;           // its blink counter
-    int retrocediendo = 0;      // 1 = Back armed (account screens)
+    std::string barrita;                // the caret, "|" or ""
+    int barrita2 = 0;                   // its blink counter
+    int retrocediendo = 0;              // 1 = Back armed (account screens)
 
     [[nodiscard]] double alfa() const { return alfa_c / 100.0; }
     /// The text as the band shows it: one '*' per character when masked.
@@ -34,7 +34,7 @@ public:
     void on_draw(tb::Canvas& c) override;
     void on_alarm(int i) override;
 
-private:
+  private:
     void terminar();
     void back(std::string& buffer);
     void release_fondo();

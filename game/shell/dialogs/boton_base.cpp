@@ -15,7 +15,9 @@ const tb::Color face_center = tb::make_color_rgb(150, 150, 162);
 const tb::Color face_edge = tb::make_color_rgb(104, 104, 116);
 } // namespace
 
-boton_base::~boton_base() { release_snapshot(); }
+boton_base::~boton_base() {
+    release_snapshot();
+}
 
 void boton_base::release_snapshot() {
     if (sprite != tb::no_sprite) {
@@ -47,13 +49,16 @@ void boton_base::on_create() {
     message_init();
     crear();
     const ui::ScreenSize s = ui::screen_size(world());
-    sprite = world().canvas().sprite_create_from_screen(0, 0, static_cast<int>(s.w), static_cast<int>(s.h), 0, 0);
+    sprite = world().canvas().sprite_create_from_screen(0, 0, static_cast<int>(s.w),
+                                                        static_cast<int>(s.h), 0, 0);
     world().suspend_all_except(id());
 }
 
 void boton_base::on_user_event(int n) {
-    if (n >= 0 && n <= 3) opcion(n + 1);
-    else if (n == 15) animation = 5;
+    if (n >= 0 && n <= 3)
+        opcion(n + 1);
+    else if (n == 15)
+        animation = 5;
 }
 
 void boton_base::terminar_ya() {
@@ -78,11 +83,13 @@ void boton_base::draw_panel(tb::Canvas& c, double x1, double y1, double x2, doub
     if (rim) {
         c.draw_set_alpha(1);
         c.draw_roundrect_color_ext(x1, y1, x2, y2, radio, radio, rim_color, rim_color, false);
-        c.draw_roundrect_color_ext(x1 + 4, y1 + 4, x2 - 4, y2 - 4, radio, radio, ring_color, ring_color, false);
+        c.draw_roundrect_color_ext(x1 + 4, y1 + 4, x2 - 4, y2 - 4, radio, radio, ring_color,
+                                   ring_color, false);
     }
     if (face_alpha > 0) {
         c.draw_set_alpha(face_alpha);
-        c.draw_roundrect_color_ext(x1 + 8, y1 + 8, x2 - 8, y2 - 8, radio, radio, face_center, face_edge, false);
+        c.draw_roundrect_color_ext(x1 + 8, y1 + 8, x2 - 8, y2 - 8, radio, radio, face_center,
+                                   face_edge, false);
     }
     c.draw_set_alpha(1);
 }
@@ -101,7 +108,8 @@ void boton_base::on_draw(tb::Canvas& c) {
         if (ui::buen_rendimiento(game())) {
             c.draw_set_color(tb::c_black);
             c.draw_set_alpha(0.1);
-            for (int i = 0; i < 10; ++i) c.draw_roundrect_ext(48 - i, 48 - i, W - 48 + i, H - 48 + i, radio, radio, false);
+            for (int i = 0; i < 10; ++i)
+                c.draw_roundrect_ext(48 - i, 48 - i, W - 48 + i, H - 48 + i, radio, radio, false);
             c.draw_set_alpha(1);
         }
         draw_panel(c, 48, 48, W - 48, H - 48, true, 1);
@@ -113,13 +121,16 @@ void boton_base::on_draw(tb::Canvas& c) {
         if (is_destroyed()) return; // an option ended the dialog at once
     }
 
-    draw_panel(c, W / 2 - desplegar_x, ycenter - desplegar_y, W / 2 + desplegar_x, ycenter + desplegar_y,
-               alpha_transition_d == 10, alpha_transition());
+    draw_panel(c, W / 2 - desplegar_x, ycenter - desplegar_y, W / 2 + desplegar_x,
+               ycenter + desplegar_y, alpha_transition_d == 10, alpha_transition());
     animate(W, H);
 }
 
 void boton_base::draw_options(tb::Canvas& c, double W, double H) {
-    struct Place { const std::string* label; double x, y, w; };
+    struct Place {
+        const std::string* label;
+        double x, y, w;
+    };
     Place places[4];
     int n = 0;
     if (option4.empty()) {
@@ -153,7 +164,8 @@ void boton_base::animate(double W, double H) {
     switch (animation) {
     case 0: // rise
         if (alpha_background_c < 40) alpha_background_c += 5;
-        if (ycenter > H / 2 + 20) ycenter -= 20;
+        if (ycenter > H / 2 + 20)
+            ycenter -= 20;
         else {
             ycenter = H / 2;
             animation = 1;
@@ -161,13 +173,15 @@ void boton_base::animate(double W, double H) {
         break;
     case 1: // unfold: across first, in height once wider than 400 px
     case 2:
-        if (desplegar_x < W / 2 - 68) desplegar_x += 20;
+        if (desplegar_x < W / 2 - 68)
+            desplegar_x += 20;
         else {
             desplegar_x = W / 2 - 48;
             animation = 2;
         }
         if (desplegar_x > 200) {
-            if (desplegar_y < H / 2 - 68) desplegar_y += 20;
+            if (desplegar_y < H / 2 - 68)
+                desplegar_y += 20;
             else {
                 desplegar_y = H / 2 - 48;
                 if (animation == 2) animation = 3;
@@ -188,13 +202,15 @@ void boton_base::animate(double W, double H) {
         break;
     case 6: // fold: height first, across once lower than 440 px
     case 7:
-        if (desplegar_y > 40) desplegar_y -= 20;
+        if (desplegar_y > 40)
+            desplegar_y -= 20;
         else {
             desplegar_y = 20;
             animation = 7;
         }
         if (desplegar_y < 220) {
-            if (desplegar_x > 40) desplegar_x -= 20;
+            if (desplegar_x > 40)
+                desplegar_x -= 20;
             else {
                 desplegar_x = 20;
                 if (animation == 7) animation = 8;
@@ -202,14 +218,17 @@ void boton_base::animate(double W, double H) {
         }
         break;
     case 8: // leave through the top; a dark exit darkens the snapshot to black
-        if (alpha_background_c > 0) alpha_background_c = std::clamp(alpha_background_c - 5 * saliendo, 0, 100);
-        if (ycenter > -20) ycenter -= 20;
+        if (alpha_background_c > 0)
+            alpha_background_c = std::clamp(alpha_background_c - 5 * saliendo, 0, 100);
+        if (ycenter > -20)
+            ycenter -= 20;
         else {
             ycenter = -40;
             terminar_ya();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -10,12 +10,16 @@ namespace game {
 namespace {
 
 using Fabrica = tb::Handle (*)(tb::World&, double, double);
-struct Entrada { int numero; Fabrica crear; };
+struct Entrada {
+    int numero;
+    Fabrica crear;
+};
 
 template <std::size_t... I> constexpr auto tabla_de_fabricas(std::index_sequence<I...>) {
-    return std::array<Entrada, sizeof...(I)>{{{catalogo[I].numero, [](tb::World& w, double x, double y) {
-        return w.create<dialogo<catalogo[I].numero>>(x, y);
-    }}...}};
+    return std::array<Entrada, sizeof...(I)>{
+        {{catalogo[I].numero, [](tb::World& w, double x, double y) {
+              return w.create<dialogo<catalogo[I].numero>>(x, y);
+          }}...}};
 }
 
 /// Object number -> creation, for every dialog of the catalogue.
@@ -50,17 +54,21 @@ void dialogo_catalogo::crear() {
 
     switch (f.especial) {
     case Especial::empezar_reto:
-        if (g.hooks.lista_retos_fila && ui::find_object_named(world(), "lista_retos")) reto = g.hooks.lista_retos_fila();
+        if (g.hooks.lista_retos_fila && ui::find_object_named(world(), "lista_retos"))
+            reto = g.hooks.lista_retos_fila();
         pregunta = ui::texto(g, 123) + reto.newnamae + "?";
         break;
     case Especial::instrucciones_nivel:
-        nivel_actual = std::to_string(gl.aventura_mundo_elegido) + "-" + std::to_string(gl.aventura_nivel_elegido + 1);
+        nivel_actual = std::to_string(gl.aventura_mundo_elegido) + "-" +
+                       std::to_string(gl.aventura_nivel_elegido + 1);
         pregunta = ui::texto(g, 16) + nivel_actual + "#" + gl.aventura_resumen;
         break;
     case Especial::enviar_personaje:
         pregunta = ui::texto(g, f.pregunta);
-        if (g.hooks.galeria_online_upload_tags && ui::find_object_named(world(), "galeria_online_upload"))
-            for (const std::string& t : g.hooks.galeria_online_upload_tags()) string_tags += t + "|";
+        if (g.hooks.galeria_online_upload_tags &&
+            ui::find_object_named(world(), "galeria_online_upload"))
+            for (const std::string& t : g.hooks.galeria_online_upload_tags())
+                string_tags += t + "|";
         break;
     case Especial::datos_de_cuenta:
         // The password itself is never shown: one '*' per character.
@@ -95,20 +103,27 @@ void dialogo_catalogo::opcion(int k) {
     if (f.especial == Especial::elegir_pincel && k == 3) {
         // The eyedropper: straight back to the editor, no closing animation.
         world().resume_all();
-        if (g.hooks.editor_herramienta && ui::find_object_named(world(), "CharEditor_CTRL")) g.hooks.editor_herramienta(0, 11);
+        if (g.hooks.editor_herramienta && ui::find_object_named(world(), "CharEditor_CTRL"))
+            g.hooks.editor_herramienta(0, 11);
         terminar_ya();
         return;
     }
 
     switch (o.ajuste) {
-    case Ajuste::cancion_por_defecto: global().cancion_por_defecto = o.valor; break;
-    case Ajuste::galeria_default_order: global().galeria_default_order = o.valor; break;
-    case Ajuste::ninguno: break;
+    case Ajuste::cancion_por_defecto:
+        global().cancion_por_defecto = o.valor;
+        break;
+    case Ajuste::galeria_default_order:
+        global().galeria_default_order = o.valor;
+        break;
+    case Ajuste::ninguno:
+        break;
     }
     if (o.codigo != 0) numero_end = o.codigo;
     if (o.saliendo != 0) saliendo = o.saliendo;
     int cadena = o.cadena;
-    if (f.especial == Especial::enviar_personaje && cadena >= 0) cadena = global().cuenta_conectada == 0 ? 238 : 228;
+    if (f.especial == Especial::enviar_personaje && cadena >= 0)
+        cadena = global().cuenta_conectada == 0 ? 238 : 228;
     if (cadena >= 0) {
         crear_pregunta_secundaria = 1;
         objeto_pregunta_secundaria = cadena;

@@ -7,17 +7,24 @@
 
 namespace game::ui {
 
-std::string texto(const Game& g, int id) { return g.texts.texto_idioma(g.global.idioma, id); }
+std::string texto(const Game& g, int id) {
+    return g.texts.texto_idioma(g.global.idioma, id);
+}
 
-bool buen_rendimiento(Game& g) { return game::buen_rendimiento(g) != 0; }
+bool buen_rendimiento(Game& g) {
+    return game::buen_rendimiento(g) != 0;
+}
 
-void guardar_partida(Game& g) { (void)game::guardar_partida(g); }
+void guardar_partida(Game& g) {
+    (void)game::guardar_partida(g);
+}
 
 void quitar_banner(Game& g) {
     if (g.services.adverts) g.services.adverts->remove_banner();
 }
 
-bool draw_botonXL(Object& self, tb::Canvas& c, double x, double y, std::string_view label, double width) {
+bool draw_botonXL(Object& self, tb::Canvas& c, double x, double y, std::string_view label,
+                  double width) {
     return game::draw_botonXL(self.game(), c, x, y, label, width) != 0;
 }
 
@@ -28,7 +35,8 @@ void draw_text_border(tb::Canvas& c, double x, double y, std::string_view text, 
 ScreenSize screen_size(const tb::World& w) {
     if (w.views_enabled && !w.views.empty() && w.views[0].visible && w.views[0].w > 0)
         return {w.views[0].w, w.views[0].h};
-    return {static_cast<double>(w.canvas().screen_width()), static_cast<double>(w.canvas().screen_height())};
+    return {static_cast<double>(w.canvas().screen_width()),
+            static_cast<double>(w.canvas().screen_height())};
 }
 
 tb::Instance* find_object_named(const tb::World& w, std::string_view name) {

@@ -24,14 +24,17 @@ void quitar_banner(Game& g);
 
 /// The large text button `draw_botonXL`: drawn centred at (x, y), `width` 0 fits the label.
 /// True on the frame the left button or the first touch is released over it (with the click).
-bool draw_botonXL(Object& self, tb::Canvas& c, double x, double y, std::string_view label, double width);
+bool draw_botonXL(Object& self, tb::Canvas& c, double x, double y, std::string_view label,
+                  double width);
 
 /// `draw_text_border`: the text in black offset by d in eight directions, then white on top.
 /// Uses the current font and alignment and leaves the colour white.
 void draw_text_border(tb::Canvas& c, double x, double y, std::string_view text, double d);
 
 /// The size of the screen the modal objects cover: view 0 when views are on, else the canvas.
-struct ScreenSize { double w, h; };
+struct ScreenSize {
+    double w, h;
+};
 [[nodiscard]] ScreenSize screen_size(const tb::World& w);
 
 /// The first active object whose kind is named `name` (screen objects of other parts that a

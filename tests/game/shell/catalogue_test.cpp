@@ -21,7 +21,8 @@ TEST_F(Catalogue, BuiltQuestions) {
 
     enter("rm_test");
     g.global.temp_alert_pm_cost = 50;
-    EXPECT_EQ(open(265)->pregunta, g.texts.texto_idioma(1, 260) + "50" + g.texts.texto_idioma(1, 261));
+    EXPECT_EQ(open(265)->pregunta,
+              g.texts.texto_idioma(1, 260) + "50" + g.texts.texto_idioma(1, 261));
 
     enter("rm_test");
     g.world.create<lista_retos>(0, 0);

@@ -19,7 +19,11 @@ class DialogBase : public Fixture {};
 TEST_F(DialogBase, OpensAndClosesOnItsFrameCounts) {
     // 900: rise 17, unfold 21, reveal 10; hide 10, fold 21, leave 18. 1072 unfolds and folds
     // across for longer.
-    struct Case { int width; int open_frame; int close_frames; };
+    struct Case {
+        int width;
+        int open_frame;
+        int close_frames;
+    };
     for (const Case c : {Case{900, 49, 49}, Case{1072, 52, 53}}) {
         SCOPED_TRACE(c.width);
         canvas.set_screen_size(c.width, 603);
@@ -109,7 +113,7 @@ TEST_F(DialogBase, NoOptionsStaysOpenUntilTheOwnerFillsOne) {
 // A dialog of the test's own that records what its end sequence has done when its code runs.
 class probe_dialog : public boton_base {
     TB_KIND(probe_dialog, boton_base, 9810)
-protected:
+  protected:
     void crear() override {
         pregunta = "probe";
         option1 = "go";
@@ -137,7 +141,12 @@ TEST_F(DialogBase, EndSequenceResumesChainsFadesThenActsThenRestoresTheBackgroun
     g.world.backgrounds[0].y = 7;
     g.world.create<pantalla>(0, 0);
 
-    struct Seen { bool chained = false; int fade = 0; double bgx = 0; bool called = false; } seen;
+    struct Seen {
+        bool chained = false;
+        int fade = 0;
+        double bgx = 0;
+        bool called = false;
+    } seen;
     g.hooks.crear_galeria_online_loading = [&] {
         seen.called = true;
         seen.chained = g.world.any<game::alert_error_inesperado>();
@@ -178,7 +187,8 @@ TEST_F(DialogBase, TimersAndRepliesWaitForTheDialog) {
     g.world.post_async(reply);
     run_to_open(d);
     click(450, 441.5);
-    while (g.world.exists(d->id())) step();
+    while (g.world.exists(d->id()))
+        step();
     const std::uint64_t closed = g.world.frame();
     EXPECT_TRUE(s->fired.empty());
     EXPECT_TRUE(s->replies.empty());

@@ -19,7 +19,7 @@ namespace dlgtest {
 
 /// A screen object of another part, found by its kind name.
 template <int Id> class Screen : public game::Object {
-public:
+  public:
     void on_alarm(int i) override { fired.push_back({i, world().frame()}); }
     void on_async(const tb::AsyncEvent& e) override { replies.push_back({e.id, world().frame()}); }
     std::vector<std::pair<int, std::uint64_t>> fired, replies;
@@ -40,14 +40,27 @@ DLG_SCREEN(lista_retos, 9808)
 DLG_SCREEN(pantalla, 9809)
 #undef DLG_SCREEN
 
-inline const char* const rooms[] = {
-    "rm_test", "rm_inicio", "rm_menu", "rm_character_editor", "rm_character_list", "rm_galeria_online",
-    "rm_galeria_online_view", "rm_galeria_online_upload", "rm_multijugador_online_espera",
-    "rm_multijugador_online_espera2", "rm_configuracion", "rm_load_data", "rm_load_data_pre",
-    "rm_load_data_reg", "rm_titlescreen", "rm_play", "rm_gastar_bonus_vidas", "rm_intro_3"};
+inline const char* const rooms[] = {"rm_test",
+                                    "rm_inicio",
+                                    "rm_menu",
+                                    "rm_character_editor",
+                                    "rm_character_list",
+                                    "rm_galeria_online",
+                                    "rm_galeria_online_view",
+                                    "rm_galeria_online_upload",
+                                    "rm_multijugador_online_espera",
+                                    "rm_multijugador_online_espera2",
+                                    "rm_configuracion",
+                                    "rm_load_data",
+                                    "rm_load_data_pre",
+                                    "rm_load_data_reg",
+                                    "rm_titlescreen",
+                                    "rm_play",
+                                    "rm_gastar_bonus_vidas",
+                                    "rm_intro_3"};
 
 class Fixture : public ::testing::Test {
-protected:
+  protected:
     Fixture() : dir_(make_dir()), g(canvas, audio, {TUMBOLT_ASSET_DIR, dir_}) {
         (void)g.texts.cargar_idiomas(TUMBOLT_ASSET_DIR);
         g.global.idioma = 1;
@@ -67,11 +80,13 @@ protected:
     void enter(const char* room) { g.world.enter_room(g.world.room_id(room)); }
     [[nodiscard]] std::uint64_t next() const { return g.world.frame() + 1; }
     void step(int n = 1) {
-        for (int i = 0; i < n; ++i) g.world.step_frame();
+        for (int i = 0; i < n; ++i)
+            g.world.step_frame();
     }
 
     // Input in the coming frame (or `at` frames from now).
-    void ev(tb::InputEvent::Type t, int code, double x = 0, double y = 0, int at = 1, std::string text = {}) {
+    void ev(tb::InputEvent::Type t, int code, double x = 0, double y = 0, int at = 1,
+            std::string text = {}) {
         tb::InputEvent e;
         e.type = t;
         e.code = code;
@@ -103,7 +118,8 @@ protected:
     }
     /// Steps until the open dialog is open (state 4); false if it never is.
     bool run_to_open(game::boton_base* d, int limit = 80) {
-        for (int i = 0; i < limit && d->animation != 4; ++i) step();
+        for (int i = 0; i < limit && d->animation != 4; ++i)
+            step();
         return d->animation == 4;
     }
     /// Where option k of a column dialog with n options stands on a 900 x 603 screen.
@@ -126,7 +142,7 @@ protected:
     tb::RecordingCanvas canvas{sprites, fonts};
     tb::NullAudio audio;
 
-private:
+  private:
     static std::filesystem::path make_dir() {
         static int n = 0;
         auto p = std::filesystem::temp_directory_path() /
@@ -136,7 +152,7 @@ private:
     }
     std::filesystem::path dir_;
 
-protected:
+  protected:
     game::Game g;
     tb::ScriptedInput script;
 };

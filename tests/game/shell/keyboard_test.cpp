@@ -14,13 +14,15 @@ constexpr double key_e = 268, key_o = 911, key_a = 102, key_n = 745;
 constexpr double shift_x = 78.5, bksp_x = 987;
 
 class Keyboard : public Fixture {
-protected:
+  protected:
     Keyboard() {
         canvas.set_screen_size(1072, 603);
         enter("rm_test");
         kb = g.world.spawn<teclado_virtual>(0, 0);
     }
-    void down(int slot, double x, double y, int at = 1) { ev(tb::InputEvent::Type::TouchDown, slot, x, y, at); }
+    void down(int slot, double x, double y, int at = 1) {
+        ev(tb::InputEvent::Type::TouchDown, slot, x, y, at);
+    }
     void up(int slot, int at = 1) { ev(tb::InputEvent::Type::TouchUp, slot, 0, 0, at); }
     void tap(double x, double y) {
         down(0, x, y);
@@ -39,11 +41,11 @@ protected:
 TEST_F(Keyboard, LayoutMatchesTheScreen) {
     EXPECT_EQ(kb->xs, 54);
     EXPECT_EQ(kb->ys, 205);
-    tap(1018, row1); // the tenth key of row 1: 54 px short of the right edge
-    tap(960, row2);  // the last of row 2
-    tap(853, row3);  // the last of row 3
+    tap(1018, row1);      // the tenth key of row 1: 54 px short of the right edge
+    tap(960, row2);       // the last of row 2
+    tap(853, row3);       // the last of row 3
     tap(531 + 240, row4); // the space is 487 wide
-    tap(209, row4);  // ','
+    tap(209, row4);       // ','
     EXPECT_EQ(typed(), "plm ,");
 }
 
@@ -99,8 +101,14 @@ TEST_F(Keyboard, AccentStripTypesTheVariantAndKeepsShift) {
 }
 
 TEST_F(Keyboard, StripPlacement) {
-    struct Case { double x, y; const char* last; double last_x; std::size_t keys; };
-    for (const Case c : {Case{key_o, row1, "õ", 1032, 6}, Case{key_a, row2, "ã", 440, 6}, Case{key_n, row3, "ñ", 785, 2}}) {
+    struct Case {
+        double x, y;
+        const char* last;
+        double last_x;
+        std::size_t keys;
+    };
+    for (const Case c : {Case{key_o, row1, "õ", 1032, 6}, Case{key_a, row2, "ã", 440, 6},
+                         Case{key_n, row3, "ñ", 785, 2}}) {
         SCOPED_TRACE(c.last);
         hold(c.x, c.y);
         auto* strip = g.world.first<acentos_teclado_virtual>();

@@ -12,7 +12,7 @@ namespace {
 using game::Global;
 
 class ActionCodes : public Fixture {
-protected:
+  protected:
     /// Runs `code` with an open dialog as the current object, from room `room`.
     void run(int code, const char* room = "rm_test") {
         enter(room);
@@ -39,44 +39,66 @@ TEST_F(ActionCodes, LocalEffectsOfEachCode) {
     };
     const Case cases[] = {
         {0, "rm_test", [](Global&) {}, "", [](const Global&) {}},
-        {5, "rm_character_list", [](Global& g) { g.archivo_editor = ".\\Players\\7"; }, "rm_character_editor",
+        {5, "rm_character_list", [](Global& g) { g.archivo_editor = ".\\Players\\7"; },
+         "rm_character_editor",
          [](const Global& g) {
              EXPECT_EQ(g.previous_room_character_list, "rm_character_list");
              EXPECT_EQ(g.archivo_editor, "");
          }},
-        {6, "rm_character_list", [](Global& g) { g.galeria_default_page = 4; g.galeria_default_search = "x"; },
+        {6, "rm_character_list",
+         [](Global& g) {
+             g.galeria_default_page = 4;
+             g.galeria_default_search = "x";
+         },
          "rm_galeria_online_view",
          [](const Global& g) {
              EXPECT_EQ(g.galeria_default_page, 0);
              EXPECT_EQ(g.gallery_back_button, "rm_character_list");
              EXPECT_EQ(g.galeria_default_search, "");
          }},
-        {7, "rm_character_list", [](Global& g) { g.turno_elegir_editando = 1; }, "rm_character_editor",
+        {7, "rm_character_list", [](Global& g) { g.turno_elegir_editando = 1; },
+         "rm_character_editor",
          [](const Global& g) {
              EXPECT_EQ(g.turno_elegir_editando, 0);
              EXPECT_EQ(g.previous_room_character_list, "rm_character_list");
          }},
         {10, "rm_test", [](Global&) {}, "rm_character_list",
          [](const Global& g) { EXPECT_EQ(g.modo_juego_nombre, "2J-Contrareloj"); }},
-        {12, "rm_test", [](Global& g) { g.aventura_nivel_elegido = 7; }, "rm_gastar_bonus_vidas", [](const Global&) {}},
-        {12, "rm_test", [](Global& g) { g.aventura_nivel_elegido = 5; }, "rm_play", [](const Global&) {}},
-        {12, "rm_test", [](Global& g) { g.aventura_nivel_elegido = 3; g.aventura_mundo_elegido = 4; }, "rm_intro_3",
+        {12, "rm_test", [](Global& g) { g.aventura_nivel_elegido = 7; }, "rm_gastar_bonus_vidas",
          [](const Global&) {}},
-        {3, "rm_test", [](Global&) {}, "", [](const Global&) {}},   // no editor: nothing
+        {12, "rm_test", [](Global& g) { g.aventura_nivel_elegido = 5; }, "rm_play",
+         [](const Global&) {}},
+        {12, "rm_test",
+         [](Global& g) {
+             g.aventura_nivel_elegido = 3;
+             g.aventura_mundo_elegido = 4;
+         },
+         "rm_intro_3", [](const Global&) {}},
+        {3, "rm_test", [](Global&) {}, "", [](const Global&) {}}, // no editor: nothing
         {4, "rm_test", [](Global&) {}, "", [](const Global&) {}},
         {17, "rm_test", [](Global& g) { g.archivo_player1 = "5"; }, "",
          [](const Global& g) { EXPECT_EQ(g.archivo_player1, "5"); }},
-        {15, "rm_test", [](Global&) {}, "", [](const Global&) {}},  // prev_room 0: stays
+        {15, "rm_test", [](Global&) {}, "", [](const Global&) {}}, // prev_room 0: stays
         {18, "rm_test", [](Global&) {}, "rm_multijugador_online_espera", [](const Global&) {}},
         {19, "rm_test", [](Global& g) { g.galeria_default_page = 3; }, "=",
          [](const Global& g) { EXPECT_EQ(g.galeria_default_page, 0); }},
-        {20, "rm_test", [](Global& g) { g.archivo_player1 = "5"; g.archivo_editor_reduced = "9"; },
+        {20, "rm_test",
+         [](Global& g) {
+             g.archivo_player1 = "5";
+             g.archivo_editor_reduced = "9";
+         },
          "rm_galeria_online_upload", [](const Global& g) { EXPECT_EQ(g.archivo_player1, "5"); }},
         {24, "rm_test", [](Global&) {}, "rm_configuracion", [](const Global&) {}},
         {25, "rm_test", [](Global&) {}, "", [](const Global&) {}},
         {25, "rm_menu", [](Global&) {}, "=", [](const Global&) {}},
         {26, "rm_test", [](Global&) {}, "rm_menu", [](const Global&) {}},
-        {29, "rm_test", [](Global& g) { g.cuenta_nombre = "ana"; g.cuenta_password = "pw"; g.cuenta_conectada = 1; }, "",
+        {29, "rm_test",
+         [](Global& g) {
+             g.cuenta_nombre = "ana";
+             g.cuenta_password = "pw";
+             g.cuenta_conectada = 1;
+         },
+         "",
          [](const Global& g) {
              EXPECT_EQ(g.cuenta_nombre, "");
              EXPECT_EQ(g.cuenta_password, "");
@@ -84,7 +106,11 @@ TEST_F(ActionCodes, LocalEffectsOfEachCode) {
          }},
         {30, "rm_test", [](Global&) {}, "=", [](const Global&) {}},
         {31, "rm_test",
-         [](Global& g) { g.registro_temp_user = "bo"; g.registro_temp_pass = "secret"; g.registro_temp_mail = "m"; },
+         [](Global& g) {
+             g.registro_temp_user = "bo";
+             g.registro_temp_pass = "secret";
+             g.registro_temp_mail = "m";
+         },
          "rm_load_data",
          [](const Global& g) {
              EXPECT_EQ(g.cuenta_nombre, "bo");
@@ -94,7 +120,12 @@ TEST_F(ActionCodes, LocalEffectsOfEachCode) {
         {32, "rm_load_data", [](Global&) {}, "rm_titlescreen", [](const Global&) {}},
         {32, "rm_galeria_online_view", [](Global&) {}, "rm_menu", [](const Global&) {}},
         {33, "rm_test", [](Global&) {}, "rm_character_list", [](const Global&) {}},
-        {34, "rm_test", [](Global& g) { g.galeria_default_search = "x"; g.galeria_default_order = 3; }, "=",
+        {34, "rm_test",
+         [](Global& g) {
+             g.galeria_default_search = "x";
+             g.galeria_default_order = 3;
+         },
+         "=",
          [](const Global& g) {
              EXPECT_EQ(g.galeria_default_search, "");
              EXPECT_EQ(g.galeria_default_order, 0);
@@ -103,7 +134,8 @@ TEST_F(ActionCodes, LocalEffectsOfEachCode) {
          [](const Global& g) { EXPECT_EQ(g.galeria_default_order, 2); }},
         {36, "rm_test", [](Global&) {}, "=", [](const Global&) {}},
         {37, "rm_test", [](Global&) {}, "rm_menu", [](const Global&) {}},
-        {38, "rm_test", [](Global& g) { g.aventura_mundo_elegido = 4; }, "rm_intro_3", [](const Global&) {}},
+        {38, "rm_test", [](Global& g) { g.aventura_mundo_elegido = 4; }, "rm_intro_3",
+         [](const Global&) {}},
         {39, "rm_test", [](Global&) {}, "", [](const Global&) {}},
         {-1, "rm_test", [](Global&) {}, "", [](const Global&) {}},
     };
@@ -121,9 +153,15 @@ TEST_F(ActionCodes, LocalEffectsOfEachCode) {
 }
 
 TEST_F(ActionCodes, ChallengeRunCopiesTheRowByState) {
-    struct Case { const char* estado; const char* sub; double record; const char* rival; };
-    for (const Case c : {Case{"0", "2P_contrareloj_tuturno", 0, ""}, Case{"1", "2P_contrareloj_suturno", 1234, "eva"},
-                         Case{"7", "previous", 0, ""}}) {
+    struct Case {
+        const char* estado;
+        const char* sub;
+        double record;
+        const char* rival;
+    };
+    for (const Case c :
+         {Case{"0", "2P_contrareloj_tuturno", 0, ""},
+          Case{"1", "2P_contrareloj_suturno", 1234, "eva"}, Case{"7", "previous", 0, ""}}) {
         SCOPED_TRACE(c.estado);
         enter("rm_test");
         g.global = Global{};
@@ -144,7 +182,10 @@ TEST_F(ActionCodes, EditorCodesActOnTheEditorOnly) {
     g.global.previous_room_character_list = "rm_character_list";
     int saved = 0;
     std::pair<int, int> tool{-1, -1};
-    g.hooks.save_character = [&] { ++saved; return std::string("99998"); };
+    g.hooks.save_character = [&] {
+        ++saved;
+        return std::string("99998");
+    };
     g.hooks.editor_herramienta = [&](int a, int b) { tool = {a, b}; };
     run(3);
     EXPECT_EQ(saved, 1);

@@ -8,7 +8,7 @@ namespace {
 using game::escribir_estandar;
 
 class TextEntry : public Fixture {
-protected:
+  protected:
     /// Opens the entry from a screen object of kind T at `step`, then fades it in.
     template <class T> escribir_estandar* open_from(int paso = 0, const char* room = "rm_test") {
         enter(room);
@@ -39,7 +39,7 @@ TEST_F(TextEntry, FadesAndEndsOnTheirFrames) {
     EXPECT_EQ(e->subir, 2);
     step(17);
     EXPECT_EQ(e->subir, 3); // 18 frames of fading out
-    step(2); // the last two with the cover complete
+    step(2);                // the last two with the cover complete
     EXPECT_TRUE(g.world.exists(h));
     step(1);
     EXPECT_FALSE(g.world.exists(h)); // 20 frames after acceptance
@@ -66,7 +66,8 @@ TEST_F(TextEntry, PasswordIsMaskedWhileTypedAndWhileFading) {
     const auto shown = band_texts();
     EXPECT_TRUE(std::find(shown.begin(), shown.end(), "****|") != shown.end() ||
                 std::find(shown.begin(), shown.end(), "****") != shown.end());
-    for (const auto& t : shown) EXPECT_EQ(t.find("pass"), std::string::npos);
+    for (const auto& t : shown)
+        EXPECT_EQ(t.find("pass"), std::string::npos);
     ev(tb::InputEvent::Type::KeyDown, tb::vk_enter);
     step(5);
     canvas.clear();
@@ -134,7 +135,10 @@ TEST_F(TextEntry, RoutesDeliverToTheirGlobals) {
 
 TEST_F(TextEntry, ReportCauseEmptyOpensTheAlertElseTheSender) {
     int sent = 0;
-    g.hooks.objetos_por_numero[230] = [&](tb::World&, double, double) { ++sent; return tb::Handle{}; };
+    g.hooks.objetos_por_numero[230] = [&](tb::World&, double, double) {
+        ++sent;
+        return tb::Handle{};
+    };
     open_from<galeria_online_download>();
     accept();
     EXPECT_TRUE(g.world.any<game::alert_reporte_skin_vacio>());
@@ -150,7 +154,7 @@ TEST_F(TextEntry, BackTwiceOnAnEmptyFieldLeaves) {
     open_from<load_data_pre>(0, "rm_load_data_pre");
     key_tap(tb::vk_escape);
     EXPECT_EQ(g.world.pending_room(), tb::no_room);
-    type("x"); // typing disarms
+    type("x");                 // typing disarms
     key_tap(tb::vk_backspace); // deletes the x: its release arms again
     EXPECT_EQ(buffer(), "");
     EXPECT_EQ(g.world.pending_room(), tb::no_room);
