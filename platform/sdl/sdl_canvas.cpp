@@ -168,6 +168,7 @@ void SdlCanvas::begin_frame() {
     target_surface_ = tb::no_surface;
     blend_now_ = tb::BlendMode::Normal;
     if (!app_) make_app_surface();
+    bound_ = nullptr; // bind afresh: a new frame starts a new render pass
     bind_target(app_);
 }
 
