@@ -6,10 +6,12 @@
 #include <string>
 
 #include "app/app_game.hpp"
+#include "game/shell/rooms.hpp"
 #include "engine/draw/asset_tables.hpp"
 #include "platform/sdl/sdl_assets.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_canvas.hpp"
+#include "platform/sdl/sdl_image.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_window.hpp"
 
@@ -21,7 +23,9 @@ int fail(const std::string& why) {
 }
 } // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    // --test-room shows the platform test room instead of starting the game.
+    const bool test_room = argc > 1 && std::string(argv[1]) == "--test-room";
     namespace fs = std::filesystem;
     tbsdl::SdlSession session;
     if (!session.ok()) return fail(session.error());
@@ -33,13 +37,12 @@ int main(int, char**) {
     if (auto e = tb::load_sprite_manifest(assets, sprites)) return fail(*e);
     if (auto e = tb::load_font_table(assets, fonts)) return fail(*e);
 
-    // The display decides the logical width; the height is always 603.
-    SDL_DisplayMode mode{};
-    const int width = SDL_GetDesktopDisplayMode(0, &mode) == 0 ? app::game_width_for(mode.w, mode.h) : 1072;
+    // Start-up sizes the screen from the display; until then the window has the widest size.
+    constexpr int width = 1072, height = 603;
     std::string why;
-    auto window = tbsdl::SdlWindow::open("Tumbolt", width, app::game_height, false, &why);
+    auto window = tbsdl::SdlWindow::open("Tumbolt", width, height, false, &why);
     if (!window) return fail(why);
-    tbsdl::SdlCanvas canvas(window->renderer(), sprites, fonts, width, app::game_height);
+    tbsdl::SdlCanvas canvas(window->renderer(), sprites, fonts, width, height);
     window->attach_canvas(&canvas);
     if (auto e = tbsdl::load_graphics(assets, canvas)) return fail(*e);
 
@@ -49,16 +52,21 @@ int main(int, char**) {
     if (auto e = tbsdl::load_audio(assets, sounds, bank, audio.rate())) return fail(*e);
     audio.load(sounds, bank);
 
-    app::AppGame g(canvas, audio, sounds, {assets, fs::current_path()});
+    app::SdlGameDisplay display(*window);
+    tbsdl::SdlImageCodec codec;
+    game::Services services;
+    services.display = &display;
+    services.images = &codec;
+    services.sounds = &sounds;
+    app::AppGame g(canvas, audio, {assets, fs::current_path()}, services);
     tb::World& world = g.game.world;
-    world.set_display(window.get());
-    world.rng().reseed(SDL_GetPerformanceCounter());
     tb::LiveInput live;
     world.set_input_source(&live);
     tbsdl::SdlInput input(live, [w = window.get()](double x, double y, double& lx, double& ly) { w->window_to_logical(x, y, lx, ly); },
-                          width, app::game_height);
+                          width, height);
     SDL_StartTextInput();
-    world.enter_room(0);
+    if (test_room) world.enter_room(world.room_id("rm_platform_test"));
+    else game::start_game(g.game);
 
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 frame_ticks = freq / 60;

@@ -27,7 +27,6 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/random.hpp"
 #include "engine/draw/canvas.hpp"
-#include "engine/draw/display.hpp"
 #include "engine/input/input.hpp"
 #include "engine/world/instance.hpp"
 
@@ -90,9 +89,6 @@ public:
     [[nodiscard]] Input& input() { return input_; }
     [[nodiscard]] const Input& input() const { return input_; }
     void set_input_source(InputSource* s) { source_ = s; }
-    /// Window and display control; a null display until the platform sets its own.
-    [[nodiscard]] Display& display() const { return *display_; }
-    void set_display(Display* d) { display_ = d ? d : &null_display_; }
     /// The game's random stream (replays depend on it) and the cosmetic one (particles).
     [[nodiscard]] Random& rng() { return rng_; }
     [[nodiscard]] Random& cosmetic_rng() { return cosmetic_rng_; }
@@ -256,8 +252,6 @@ private:
     Audio* audio_;
     Input input_;
     InputSource* source_ = nullptr;
-    NullDisplay null_display_;
-    Display* display_ = &null_display_;
     std::vector<InputEvent> frame_events_;
     Random rng_;
     Random cosmetic_rng_{1, 99};

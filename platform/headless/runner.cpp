@@ -136,7 +136,6 @@ int run(const RunOptions& opt, const GameHooks& hooks, std::ostream& out, std::o
     tb::NullAudio audio(&sounds);
 
     tb::World& world = hooks.make(canvas, audio, sounds, assets, work);
-    world.set_display(window.get());
     world.rng().reseed(o.seed);
     if (script) world.set_input_source(&*script);
     Inspector inspector;

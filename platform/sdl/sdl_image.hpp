@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/draw/canvas.hpp"
+#include "engine/draw/image_codec.hpp"
 
 namespace tbsdl {
 
@@ -24,5 +25,22 @@ namespace tbsdl {
 [[nodiscard]] tb::Image image_from_sdl(SDL_Surface* s);
 /// Rasterises an SVG file at w x h; nullopt and a message if missing or broken.
 [[nodiscard]] std::optional<tb::Image> load_svg(const std::filesystem::path& file, int w, int h, std::string* error = nullptr);
+
+} // namespace tbsdl
+
+namespace tbsdl {
+
+/// The engine's PNG codec on SDL2_image.
+class SdlImageCodec : public tb::ImageCodec {
+public:
+    [[nodiscard]] std::optional<tb::Image> decode_png(const std::vector<std::uint8_t>& bytes) const override {
+        return decode_image(bytes);
+    }
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> encode_png(const tb::Image& img) const override {
+        auto b = tbsdl::encode_png(img);
+        if (b.empty()) return std::nullopt;
+        return b;
+    }
+};
 
 } // namespace tbsdl

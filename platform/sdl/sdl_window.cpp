@@ -104,16 +104,16 @@ void SdlWindow::set_fullscreen(bool on) {
 
 bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
-void SdlWindow::set_cursor(tb::Cursor c) {
+void SdlWindow::set_cursor(Cursor c) {
     cursor_ = c;
-    if (c == tb::Cursor::None) {
+    if (c == Cursor::None) {
         SDL_ShowCursor(SDL_DISABLE);
         return;
     }
     SDL_ShowCursor(SDL_ENABLE);
     // Drivers without a pointer (offscreen, phones) give no system cursors: keep what there is.
-    SDL_Cursor*& slot = c == tb::Cursor::Crosshair ? cross_ : arrow_;
-    if (!slot) slot = SDL_CreateSystemCursor(c == tb::Cursor::Crosshair ? SDL_SYSTEM_CURSOR_CROSSHAIR : SDL_SYSTEM_CURSOR_ARROW);
+    SDL_Cursor*& slot = c == Cursor::Crosshair ? cross_ : arrow_;
+    if (!slot) slot = SDL_CreateSystemCursor(c == Cursor::Crosshair ? SDL_SYSTEM_CURSOR_CROSSHAIR : SDL_SYSTEM_CURSOR_ARROW);
     if (slot) SDL_SetCursor(slot);
 }
 

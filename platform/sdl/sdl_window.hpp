@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/draw/display.hpp"
 
 namespace tbsdl {
 
@@ -27,12 +26,15 @@ private:
 
 class SdlCanvas;
 
-class SdlWindow : public tb::Display {
+/// The pointer shapes the game asks for.
+enum class Cursor { Arrow, Crosshair, None };
+
+class SdlWindow {
 public:
     /// Opens a window of the logical size w x h with SDL's OpenGL renderer (software if
     /// OpenGL is unavailable). `hidden` keeps it off screen (headless runs, tests).
     static std::unique_ptr<SdlWindow> open(const std::string& title, int w, int h, bool hidden, std::string* error);
-    ~SdlWindow() override;
+    ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
@@ -46,16 +48,16 @@ public:
     /// Window coordinates to logical screen coordinates (the picture is letterboxed).
     void window_to_logical(double wx, double wy, double& lx, double& ly) const;
 
-    [[nodiscard]] int display_width() const override;
-    [[nodiscard]] int display_height() const override;
-    void override_display_size(int w, int h) override { override_w_ = w; override_h_ = h; }
-    void set_game_size(int w, int h) override;
-    [[nodiscard]] int window_width() const override;
-    [[nodiscard]] int window_height() const override;
-    void set_fullscreen(bool on) override;
-    [[nodiscard]] bool fullscreen() const override;
-    void set_cursor(tb::Cursor c) override;
-    [[nodiscard]] tb::Cursor cursor() const override { return cursor_; }
+    [[nodiscard]] int display_width() const;
+    [[nodiscard]] int display_height() const;
+    void override_display_size(int w, int h) { override_w_ = w; override_h_ = h; }
+    void set_game_size(int w, int h);
+    [[nodiscard]] int window_width() const;
+    [[nodiscard]] int window_height() const;
+    void set_fullscreen(bool on);
+    [[nodiscard]] bool fullscreen() const;
+    void set_cursor(Cursor c);
+    [[nodiscard]] Cursor cursor() const { return cursor_; }
     [[nodiscard]] int game_width() const { return game_w_; }
     [[nodiscard]] int game_height() const { return game_h_; }
 
@@ -67,7 +69,7 @@ private:
     bool gl_ = false;
     int override_w_ = 0, override_h_ = 0;
     int game_w_ = 1072, game_h_ = 603;
-    tb::Cursor cursor_ = tb::Cursor::Arrow;
+    Cursor cursor_ = Cursor::Arrow;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* cross_ = nullptr;
 };

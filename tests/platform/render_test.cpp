@@ -268,8 +268,8 @@ TEST_F(Gfx, TheGameSizeResizesWindowAndApplicationSurfaceTogether) {
     EXPECT_EQ(canvas->screen_image().width, 320);
     window->override_display_size(2400, 1080);
     EXPECT_EQ(window->display_width(), 2400);
-    window->set_cursor(tb::Cursor::Crosshair); // no system cursors offscreen: harmless
-    EXPECT_EQ(window->cursor(), tb::Cursor::Crosshair);
+    window->set_cursor(tbsdl::Cursor::Crosshair); // no system cursors offscreen: harmless
+    EXPECT_EQ(window->cursor(), tbsdl::Cursor::Crosshair);
 }
 
 } // namespace
