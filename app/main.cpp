@@ -1,16 +1,90 @@
+// Tumbolt: opens the window and runs the frame loop at 60 frames a second on the SDL backends.
+#include <SDL.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
-#include "engine/audio/audio.hpp"
-#include "engine/draw/canvas.hpp"
-#include "game/shell/game.hpp"
+#include "app/app_game.hpp"
+#include "game/shell/rooms.hpp"
+#include "engine/draw/asset_tables.hpp"
+#include "platform/sdl/sdl_assets.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_canvas.hpp"
+#include "platform/sdl/sdl_image.hpp"
+#include "platform/sdl/sdl_input.hpp"
+#include "platform/sdl/sdl_window.hpp"
 
-int main() {
+namespace {
+int fail(const std::string& why) {
+    std::fprintf(stderr, "tumbolt: %s\n", why.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tumbolt", why.c_str(), nullptr);
+    return 1;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // --test-room shows the platform test room instead of starting the game.
+    const bool test_room = argc > 1 && std::string(argv[1]) == "--test-room";
+    namespace fs = std::filesystem;
+    tbsdl::SdlSession session;
+    if (!session.ok()) return fail(session.error());
+
+    const fs::path assets = tbsdl::find_asset_dir();
+    if (assets.empty()) return fail("no asset folder found beside the program");
     tb::SpriteTable sprites;
     tb::FontTable fonts;
-    tb::NullCanvas canvas(sprites, fonts);
-    tb::NullAudio audio;
-    game::Game g(canvas, audio, {});
-    g.world.step_frame();
-    std::puts("Tumbolt");
+    if (auto e = tb::load_sprite_manifest(assets, sprites)) return fail(*e);
+    if (auto e = tb::load_font_table(assets, fonts)) return fail(*e);
+
+    // Start-up sizes the screen from the display; until then the window has the widest size.
+    constexpr int width = 1072, height = 603;
+    std::string why;
+    auto window = tbsdl::SdlWindow::open("Tumbolt", width, height, false, &why);
+    if (!window) return fail(why);
+    tbsdl::SdlCanvas canvas(window->renderer(), sprites, fonts, width, height);
+    window->attach_canvas(&canvas);
+    if (auto e = tbsdl::load_graphics(assets, canvas)) return fail(*e);
+
+    tbsdl::SdlAudio audio;
+    tb::SoundTable sounds;
+    tb::SoundBank bank;
+    if (auto e = tbsdl::load_audio(assets, sounds, bank, audio.rate())) return fail(*e);
+    audio.load(sounds, bank);
+
+    app::SdlGameDisplay display(*window);
+    tbsdl::SdlImageCodec codec;
+    game::Services services;
+    services.display = &display;
+    services.images = &codec;
+    services.sounds = &sounds;
+    app::AppGame g(canvas, audio, {assets, fs::current_path()}, services);
+    tb::World& world = g.game.world;
+    tb::LiveInput live;
+    world.set_input_source(&live);
+    tbsdl::SdlInput input(live, [w = window.get()](double x, double y, double& lx, double& ly) { w->window_to_logical(x, y, lx, ly); },
+                          width, height);
+    SDL_StartTextInput();
+    if (test_room) world.enter_room(world.room_id("rm_platform_test"));
+    else game::start_game(g.game);
+
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 frame_ticks = freq / 60;
+    Uint64 next = SDL_GetPerformanceCounter();
+    while (!world.quit_requested()) {
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            if (e.type == SDL_QUIT) world.game_end();
+            canvas.handle_event(e);
+            input.handle(e);
+        }
+        input.set_logical_size(canvas.screen_width(), canvas.screen_height());
+        world.step_frame();
+        canvas.present();
+        // Hold 60 frames a second; after a long stall start counting afresh.
+        next += frame_ticks;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
+        else if (now - next > frame_ticks * 10) next = now;
+    }
     return 0;
 }

@@ -1,0 +1,14 @@
+#include "app/app_game.hpp"
+
+#include "app/test_room.hpp"
+#include "game/shell/rooms.hpp"
+
+namespace app {
+
+AppGame::AppGame(tb::Canvas& canvas, tb::Audio& audio, game::Paths paths, game::Services services)
+    : game(canvas, audio, std::move(paths), services) {
+    game::register_shell_rooms(game);
+    add_test_room(game.world, particles, game.sound("snd_menu"));
+}
+
+} // namespace app

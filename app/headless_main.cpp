@@ -1,0 +1,30 @@
+// tumbolt_headless: runs a room with an input script for N frames under the offscreen video
+// driver, writes chosen frames as PNG and prints state hashes and named values.
+#include <iostream>
+#include <memory>
+
+#include "app/app_game.hpp"
+#include "platform/headless/runner.hpp"
+#include "platform/sdl/sdl_image.hpp"
+
+int main(int argc, char** argv) {
+    tbh::RunOptions opt;
+    std::string error;
+    if (!tbh::parse_args(argc, argv, opt, error)) {
+        if (!error.empty()) std::cerr << "tumbolt_headless: " << error << "\n";
+        std::cerr << tbh::usage();
+        return error.empty() ? 0 : 2;
+    }
+    std::unique_ptr<app::AppGame> game;
+    tbsdl::SdlImageCodec codec;
+    tbh::GameHooks hooks;
+    hooks.make = [&](tb::Canvas& canvas, tb::Audio& audio, const tb::SoundTable& sounds,
+                     const std::filesystem::path& assets, const std::filesystem::path& work) -> tb::World& {
+        game::Services services; // the shell's headless display: a fixed 1920 x 1080 screen
+        services.images = &codec;
+        services.sounds = &sounds;
+        game = std::make_unique<app::AppGame>(canvas, audio, game::Paths{assets, work}, services);
+        return game->game.world;
+    };
+    return tbh::run(opt, hooks, std::cout, std::cerr);
+}

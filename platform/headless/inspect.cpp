@@ -1,0 +1,78 @@
+#include "platform/headless/inspect.hpp"
+
+#include <charconv>
+
+namespace tbh {
+
+std::string format_value(double v) {
+    if (v == 0) v = 0; // no "-0"
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+Inspector::Inspector() {
+    auto num = [this](const char* name, double tb::Instance::* m) {
+        add_field(name, [m](const tb::Instance& i) -> std::optional<std::string> { return format_value(i.*m); });
+    };
+    num("x", &tb::Instance::x);
+    num("y", &tb::Instance::y);
+    num("xprevious", &tb::Instance::xprevious);
+    num("yprevious", &tb::Instance::yprevious);
+    num("xstart", &tb::Instance::xstart);
+    num("ystart", &tb::Instance::ystart);
+    num("hspeed", &tb::Instance::hspeed);
+    num("vspeed", &tb::Instance::vspeed);
+    num("gravity", &tb::Instance::gravity);
+    num("gravity_direction", &tb::Instance::gravity_direction);
+    num("depth", &tb::Instance::depth);
+    num("image_index", &tb::Instance::image_index);
+    num("image_speed", &tb::Instance::image_speed);
+    num("image_xscale", &tb::Instance::image_xscale);
+    num("image_yscale", &tb::Instance::image_yscale);
+    num("image_angle", &tb::Instance::image_angle);
+    num("image_alpha", &tb::Instance::image_alpha);
+    add_field("speed", [](const tb::Instance& i) -> std::optional<std::string> { return format_value(i.speed()); });
+    add_field("direction", [](const tb::Instance& i) -> std::optional<std::string> { return format_value(i.direction()); });
+    add_field("visible", [](const tb::Instance& i) -> std::optional<std::string> { return std::to_string(i.visible ? 1 : 0); });
+    add_field("solid", [](const tb::Instance& i) -> std::optional<std::string> { return std::to_string(i.solid ? 1 : 0); });
+    add_field("sprite_index", [](const tb::Instance& i) -> std::optional<std::string> { return std::to_string(i.sprite_index); });
+    add_field("image_blend", [](const tb::Instance& i) -> std::optional<std::string> { return std::to_string(i.image_blend); });
+    add_field("kind", [](const tb::Instance& i) -> std::optional<std::string> { return std::string(i.world().kind_name(i.kind())); });
+    for (int t = 0; t < tb::timer_count; ++t)
+        add_field("alarm" + std::to_string(t), [t](const tb::Instance& i) -> std::optional<std::string> {
+            return std::to_string(i.alarm[static_cast<std::size_t>(t)]);
+        });
+    add_global("room", [](const tb::World& w) { return std::string(w.room_name()); });
+    add_global("frame", [](const tb::World& w) { return std::to_string(w.frame()); });
+    add_global("instance_count", [](const tb::World& w) { return std::to_string(w.instance_count()); });
+}
+
+std::vector<std::string> Inspector::report(const tb::World& w, const std::vector<std::string>& globals,
+                                           const std::string& kind, const std::vector<std::string>& fields) const {
+    std::vector<std::string> out;
+    for (const auto& g : globals) {
+        auto it = globals_.find(g);
+        out.push_back(g + "=" + (it == globals_.end() ? std::string("?") : it->second(w)));
+    }
+    if (kind.empty()) return out;
+    std::vector<tb::Instance*> objs;
+    if (auto k = kinds_.find(kind); k != kinds_.end()) {
+        for (tb::Handle h : w.instances_of(k->second))
+            if (tb::Instance* i = w.get(h)) objs.push_back(i);
+    } else {
+        for (tb::Handle h : w.instances_of(tb::kind_all))
+            if (tb::Instance* i = w.get(h); i && w.kind_name(i->kind()) == kind) objs.push_back(i);
+    }
+    out.push_back(kind + ".count=" + std::to_string(objs.size()));
+    for (std::size_t n = 0; n < objs.size(); ++n) {
+        for (const auto& f : fields) {
+            auto it = fields_.find(f);
+            std::optional<std::string> v = it == fields_.end() ? std::nullopt : it->second(*objs[n]);
+            out.push_back(kind + "[" + std::to_string(n) + "]." + f + "=" + v.value_or("?"));
+        }
+    }
+    return out;
+}
+
+} // namespace tbh

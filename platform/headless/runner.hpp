@@ -1,0 +1,51 @@
+#pragma once
+// The headless runner: a given room, a given input script, N frames under SDL's offscreen
+// video driver (Mesa's software OpenGL draws real frames), chosen frames written as PNG, and
+// optionally the per-frame state hash and named values printed.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/world/world.hpp"
+#include "platform/headless/inspect.hpp"
+
+namespace tbh {
+
+struct RunOptions {
+    std::string room;                 // empty: the first room the game registered
+    std::filesystem::path script;     // input script; empty: no input
+    int frames = 1;
+    std::set<std::uint64_t> png_frames;
+    std::filesystem::path out_dir = ".";
+    bool print_hash = false;
+    std::set<std::uint64_t> dump_frames;
+    std::vector<std::string> globals;
+    std::string kind;
+    std::vector<std::string> fields;
+    std::filesystem::path workdir;    // empty: stay where we are
+    std::uint64_t seed = 1;
+    int width = 1072, height = 603;
+};
+
+/// Parses the runner's command line; false and a message on a bad one.
+bool parse_args(int argc, char** argv, RunOptions& o, std::string& error);
+[[nodiscard]] std::string usage();
+
+/// What the runner needs of the game: make it on the given services and register its rooms;
+/// the particle system, if any, hangs off the world.
+struct GameHooks {
+    /// Builds the game; returns the world to run. Called once.
+    std::function<tb::World&(tb::Canvas&, tb::Audio&, const tb::SoundTable&, const std::filesystem::path& assets,
+                             const std::filesystem::path& work)> make;
+    /// Registers the game's globals, kinds and fields for printing.
+    std::function<void(Inspector&)> inspect;
+};
+
+/// Runs; returns the process exit code. Output lines go to `out`, problems to `err`.
+int run(const RunOptions& o, const GameHooks& hooks, std::ostream& out, std::ostream& err);
+
+} // namespace tbh

@@ -1,0 +1,125 @@
+#pragma once
+// The SDL renderer behind tb::Canvas. Every frame is drawn into the application surface (a
+// render target the size of the logical screen) and then presented scaled into the window, so a
+// screen snapshot or a pixel readback during the draw sees the frame drawn so far.
+//
+// Sections: set-up and assets · frame and present · backend calls · private drawing helpers
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/draw/canvas.hpp"
+
+namespace tbsdl {
+
+class SdlCanvas : public tb::Canvas {
+public:
+    /// Draws with `renderer` (not owned); the logical screen is w x h.
+    SdlCanvas(SDL_Renderer* renderer, tb::SpriteTable& sprites, const tb::FontTable& fonts, int w, int h);
+    ~SdlCanvas() override;
+
+    // ---- set-up and assets ----
+    /// Rasterises every sprite of the table that has no picture yet from `dir`/NAME.svg (one
+    /// frame) or NAME_0.svg, NAME_1.svg... at the manifest's size. The message names the file.
+    [[nodiscard]] std::optional<std::string> load_sprite_pictures(const std::filesystem::path& dir);
+    /// Opens every font of the table; bare file names are looked up in `font_dir`, then in the
+    /// system font folders.
+    [[nodiscard]] std::optional<std::string> load_fonts(const std::filesystem::path& font_dir);
+    /// Gives a sprite its frame pictures (takes ownership of the textures).
+    void set_sprite_frames(tb::SpriteId s, std::vector<SDL_Texture*> frames);
+    [[nodiscard]] SDL_Renderer* renderer() const { return r_; }
+
+    // ---- frame and present ----
+    void begin_frame() override;
+    void end_frame() override;
+    /// Copies the application surface into the window, letterboxed, and shows it.
+    void present();
+    /// The application surface's pixels (the frame as drawn so far).
+    [[nodiscard]] tb::Image screen_image() const;
+    /// Window events that concern the renderer: a reset of render targets or of the device
+    /// loses every surface (their owners rebuild them) and the application surface is remade.
+    void handle_event(const SDL_Event& e);
+    void lose_all_surfaces();
+    void set_screen_size(int w, int h) override;
+    /// Texts rendered and kept in the cache (for tests of the cache).
+    [[nodiscard]] std::size_t text_cache_size() const { return text_cache_.size(); }
+    [[nodiscard]] int text_renders() const { return text_renders_; }
+
+    // ---- backend calls ----
+    void execute(const tb::DrawCmd& c) override;
+    [[nodiscard]] std::pair<double, double> measure(tb::FontId f, std::string_view text) const override;
+    tb::SurfaceId surface_create(int w, int h) override;
+    void surface_free(tb::SurfaceId s) override;
+    [[nodiscard]] bool surface_exists(tb::SurfaceId s) const override;
+    [[nodiscard]] int surface_get_width(tb::SurfaceId s) const override;
+    [[nodiscard]] int surface_get_height(tb::SurfaceId s) const override;
+    [[nodiscard]] tb::Color draw_getpixel(int x, int y) const override;
+    [[nodiscard]] double draw_getpixel_alpha(int x, int y) const override;
+    tb::SpriteId sprite_create_from_screen(int x, int y, int w, int h, int xorig, int yorig) override;
+    tb::SpriteId sprite_create_from_surface(tb::SurfaceId s, int x, int y, int w, int h, int xorig, int yorig) override;
+    tb::SpriteId sprite_create_from_image(const tb::Image& img, int xorig, int yorig) override;
+    void sprite_delete(tb::SpriteId s) override;
+    [[nodiscard]] tb::Image image_from_surface(tb::SurfaceId s) const override;
+    [[nodiscard]] tb::Image image_from_sprite(tb::SpriteId s, int sub) const override;
+    void surface_from_image(tb::SurfaceId s, const tb::Image& img) override;
+    void set_view(const tb::ViewTransform& v) override;
+
+private:
+    struct Surface { SDL_Texture* tex = nullptr; int w = 0, h = 0; };
+    struct TextLine { SDL_Texture* tex = nullptr; int w = 0, h = 0; };
+    struct TextEntry { std::vector<TextLine> lines; int line_h = 0; std::uint64_t used = 0; };
+
+    void make_app_surface();
+    void bind_target(SDL_Texture* t);
+    [[nodiscard]] SDL_Texture* target_texture() const;
+    void apply_blend_draw();
+    void apply_blend(SDL_Texture* t);
+    [[nodiscard]] SDL_FPoint to_target(double x, double y) const;
+    [[nodiscard]] double scale_x() const;
+    [[nodiscard]] double scale_y() const;
+    SDL_Texture* texture_from_image(const tb::Image& img) const;
+    [[nodiscard]] tb::Image read_pixels(SDL_Texture* target, int x, int y, int w, int h) const;
+    [[nodiscard]] SDL_Texture* image_texture(const tb::ImageRef& ref, int& w, int& h, int& xo, int& yo) const;
+    void geometry(SDL_Texture* tex);
+    void vertex(double x, double y, tb::Color c, double a, float u = 0, float v = 0);
+    void quad(double x1, double y1, double x2, double y2, tb::Color top, tb::Color bottom, double a);
+    void band(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner, tb::Color c, double a);
+    void fan(double cx, double cy, const std::vector<SDL_FPoint>& rim, tb::Color center, tb::Color edge, double a);
+    void line(double x1, double y1, double x2, double y2, double w, tb::Color c1, tb::Color c2, double a);
+
+    void do_rect(const tb::cmd::Rect& c);
+    void do_roundrect(const tb::cmd::RoundRect& c);
+    void do_circle(const tb::cmd::Circle& c);
+    void do_ellipse(const tb::cmd::Ellipse& c);
+    void do_triangle(const tb::cmd::Triangle& c);
+    void do_image(const tb::cmd::Image& c);
+    void do_stretched(const tb::cmd::ImageStretched& c);
+    void do_tiled(const tb::cmd::Tiled& c);
+    void do_text(const tb::cmd::Text& c);
+    void do_target(tb::SurfaceId s);
+    TextEntry* text_entry(tb::FontId f, const std::string& text, double width);
+    [[nodiscard]] std::vector<std::string> layout_lines(TTF_Font* font, std::string_view text, double width) const;
+
+    SDL_Renderer* r_;
+    SDL_Texture* app_ = nullptr;
+    SDL_Texture* bound_ = nullptr;
+    tb::SurfaceId target_surface_ = tb::no_surface;
+    tb::BlendMode blend_now_ = tb::BlendMode::Normal;
+    SDL_BlendMode subtract_mode_, invert_mode_;
+    std::vector<Surface> surfaces_;
+    std::vector<std::vector<SDL_Texture*>> frames_; // by sprite id
+    std::vector<tb::SpriteId> runtime_sprites_;
+    std::vector<TTF_Font*> fonts_open_;             // by font id
+    std::unordered_map<std::string, TextEntry> text_cache_;
+    std::uint64_t frame_no_ = 0;
+    int text_renders_ = 0;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> idx_;
+};
+
+} // namespace tbsdl

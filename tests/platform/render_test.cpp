@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/gfx_fixture.hpp"
+
+namespace {
+
+using tbtest::Gfx;
+using tb::make_color_rgb;
+
+TEST_F(Gfx, RendersWithOpenGl) { EXPECT_TRUE(window->accelerated()) << window->renderer_name(); }
+
+struct BlendCase {
+    const char* name;
+    tb::BlendMode mode;
+    tb::Color dst, src;
+    double alpha;
+    int r, g, b;
+};
+
+TEST_F(Gfx, BlendModesOnKnownColours) {
+    const BlendCase cases[] = {
+        {"normal half", tb::BlendMode::Normal, make_color_rgb(0, 0, 255), make_color_rgb(255, 0, 0), 0.5, 128, 0, 127},
+        {"normal opaque", tb::BlendMode::Normal, make_color_rgb(0, 0, 255), make_color_rgb(10, 20, 30), 1, 10, 20, 30},
+        {"additive", tb::BlendMode::Add, make_color_rgb(100, 50, 0), make_color_rgb(50, 100, 200), 1, 150, 150, 200},
+        {"additive saturates", tb::BlendMode::Add, make_color_rgb(200, 200, 200), make_color_rgb(100, 100, 100), 1, 255, 255, 255},
+        {"subtract", tb::BlendMode::Subtract, make_color_rgb(200, 100, 50), make_color_rgb(255, 0, 128), 1, 0, 100, 25},
+        {"invert", tb::BlendMode::Invert, make_color_rgb(200, 100, 50), tb::c_white, 1, 55, 155, 205},
+        {"invert black keeps", tb::BlendMode::Invert, make_color_rgb(200, 100, 50), tb::c_black, 1, 200, 100, 50},
+    };
+    int x = 0;
+    for (const auto& c : cases) {
+        canvas->draw_set_alpha(1);
+        canvas->draw_set_color(c.dst);
+        canvas->draw_rectangle(x, 0, x + 10, 10, false);
+        canvas->gpu_set_blendmode(c.mode);
+        canvas->draw_set_alpha(c.alpha);
+        canvas->draw_set_color(c.src);
+        canvas->draw_rectangle(x, 0, x + 10, 10, false);
+        canvas->gpu_set_blendmode(tb::BlendMode::Normal);
+        const tb::Color got = canvas->draw_getpixel(x + 5, 5);
+        EXPECT_TRUE(near(got, c.r, c.g, c.b)) << c.name << ": got " << rgb(got);
+        x += 12;
+    }
+}
+
+TEST_F(Gfx, SubtractClearsAlphaWhereTheGlyphsAre) {
+    const tb::SurfaceId s = canvas->surface_create(120, 50);
+    canvas->surface_set_target(s);
+    canvas->draw_clear_alpha(make_color_rgb(30, 60, 90), 1);
+    canvas->gpu_set_blendmode(tb::BlendMode::Subtract);
+    canvas->draw_set_font(fonts.find("fnt_big"));
+    canvas->draw_text(0, 0, "I");
+    canvas->gpu_set_blendmode(tb::BlendMode::Normal);
+    const tb::Image img = canvas->image_from_surface(s);
+    canvas->surface_reset_target();
+    ASSERT_EQ(img.width, 120);
+    int clear = 0, opaque = 0;
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4) {
+        if (img.rgba[i] == 0) ++clear;
+        if (img.rgba[i] == 255) ++opaque;
+    }
+    EXPECT_GT(clear, 40) << "the glyph area is cut out";
+    EXPECT_GT(opaque, 120 * 50 / 2) << "the rest stays";
+    // Far right of the surface has no text: untouched.
+    EXPECT_EQ(img.rgba[(25 * 120 + 110) * 4 + 3], 255);
+}
+
+TEST_F(Gfx, GradientRectangleEndsInItsTwoColoursAndStopsBeforeItsEnd) {
+    canvas->draw_rectangle_color(10, 10, 20, 110, make_color_rgb(255, 0, 0), make_color_rgb(0, 0, 255), false);
+    EXPECT_TRUE(near(canvas->draw_getpixel(15, 10), 255, 0, 0, 4)) << rgb(canvas->draw_getpixel(15, 10));
+    EXPECT_TRUE(near(canvas->draw_getpixel(15, 109), 0, 0, 255, 4)) << rgb(canvas->draw_getpixel(15, 109));
+    EXPECT_TRUE(near(canvas->draw_getpixel(15, 60), 128, 0, 128, 6));
+    // End-exclusive: column 20 and row 110 are not covered.
+    EXPECT_EQ(canvas->draw_getpixel(20, 50), tb::c_black);
+    EXPECT_EQ(canvas->draw_getpixel(15, 110), tb::c_black);
+    EXPECT_NE(canvas->draw_getpixel(19, 50), tb::c_black);
+}
+
+TEST_F(Gfx, OutlinedRectangleLeavesItsInsideAlone) {
+    canvas->draw_set_color(tb::c_white);
+    canvas->draw_rectangle(10, 10, 30, 30, true);
+    EXPECT_EQ(canvas->draw_getpixel(10, 20), tb::c_white);
+    EXPECT_EQ(canvas->draw_getpixel(29, 20), tb::c_white);
+    EXPECT_EQ(canvas->draw_getpixel(20, 29), tb::c_white);
+    EXPECT_EQ(canvas->draw_getpixel(20, 20), tb::c_black);
+}
+
+TEST_F(Gfx, PartOfASpriteDrawsOnlyThatRegionAtThePoint) {
+    const tb::SpriteId halves = sprites.find("spr_fixture_halves");
+    canvas->draw_sprite_part(halves, 0, 32, 0, 32, 32, 50, 50); // the blue right half
+    EXPECT_TRUE(near(canvas->draw_getpixel(55, 55), 0, 0, 255)) << rgb(canvas->draw_getpixel(55, 55));
+    EXPECT_TRUE(near(canvas->draw_getpixel(81, 81), 0, 0, 255));
+    EXPECT_EQ(canvas->draw_getpixel(83, 55), tb::c_black);
+    EXPECT_EQ(canvas->draw_getpixel(48, 55), tb::c_black);
+}
+
+TEST_F(Gfx, SpriteScaleMirrorsRotatesAndTints) {
+    const tb::SpriteId halves = sprites.find("spr_fixture_halves");
+    // Mirrored: the red half now lies right of the origin's x - 32.. x.
+    canvas->draw_sprite_ext(halves, 0, 100, 0, -1, 1, 0, tb::c_white, 1);
+    EXPECT_TRUE(near(canvas->draw_getpixel(90, 10), 255, 0, 0)) << rgb(canvas->draw_getpixel(90, 10));
+    EXPECT_TRUE(near(canvas->draw_getpixel(50, 10), 0, 0, 255));
+    // Turned 90 degrees counterclockwise about the top-left origin: the frame goes up.
+    canvas->draw_clear(tb::c_black);
+    canvas->draw_sprite_ext(halves, 0, 20, 100, 1, 1, 90, tb::c_white, 1);
+    EXPECT_TRUE(near(canvas->draw_getpixel(30, 90), 255, 0, 0)) << rgb(canvas->draw_getpixel(30, 90));
+    EXPECT_TRUE(near(canvas->draw_getpixel(30, 50), 0, 0, 255)) << rgb(canvas->draw_getpixel(30, 50));
+    // Tint and opacity: white frame 1 tinted, at half opacity over black.
+    canvas->draw_clear(tb::c_black);
+    canvas->draw_sprite_ext(sprites.find("spr_fixture_frames"), 1, 50, 50, 1, 1, 0, make_color_rgb(0, 200, 100), 0.5);
+    EXPECT_TRUE(near(canvas->draw_getpixel(50, 50), 0, 100, 50)) << rgb(canvas->draw_getpixel(50, 50));
+}
+
+TEST_F(Gfx, TheSnapshotSeesTheFrameDrawnSoFar) {
+    canvas->draw_set_color(make_color_rgb(10, 200, 30));
+    canvas->draw_rectangle(0, 0, 40, 40, false);
+    EXPECT_TRUE(near(canvas->draw_getpixel(5, 5), 10, 200, 30));
+    const tb::SpriteId snap = canvas->sprite_create_from_screen(0, 0, 60, 60, 0, 0);
+    canvas->draw_set_color(tb::c_white);
+    canvas->draw_rectangle(0, 0, 60, 60, false); // after the snapshot: not in it
+    const tb::Image img = canvas->image_from_sprite(snap, 0);
+    ASSERT_EQ(img.width, 60);
+    auto px = [&](int x, int y) { const auto* p = &img.rgba[(y * 60 + x) * 4]; return make_color_rgb(p[0], p[1], p[2]); };
+    EXPECT_TRUE(near(px(5, 5), 10, 200, 30)) << rgb(px(5, 5));
+    EXPECT_EQ(px(50, 50), tb::c_black);
+    // Drawing the snapshot back puts the old frame on screen again.
+    canvas->draw_sprite(snap, 0, 0, 0);
+    EXPECT_TRUE(near(canvas->draw_getpixel(5, 5), 10, 200, 30));
+    canvas->sprite_delete(snap);
+    EXPECT_EQ(sprites.get(snap), nullptr);
+}
+
+TEST_F(Gfx, SurfacesDrawIntoAndAreLostOnATargetReset) {
+    const tb::SurfaceId s = canvas->surface_create(30, 20);
+    ASSERT_TRUE(canvas->surface_exists(s));
+    EXPECT_EQ(canvas->surface_get_width(s), 30);
+    canvas->surface_set_target(s);
+    canvas->draw_clear_alpha(make_color_rgb(0, 0, 255), 1);
+    EXPECT_TRUE(near(canvas->draw_getpixel(3, 3), 0, 0, 255));
+    canvas->surface_reset_target();
+    canvas->draw_surface(s, 100, 100);
+    EXPECT_TRUE(near(canvas->draw_getpixel(110, 110), 0, 0, 255));
+    EXPECT_EQ(canvas->draw_getpixel(131, 110), tb::c_black);
+
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    canvas->handle_event(reset);
+    EXPECT_FALSE(canvas->surface_exists(s));
+    canvas->draw_surface(s, 0, 0); // drawing a lost surface is harmless
+    const tb::SurfaceId again = canvas->surface_create(30, 20);
+    EXPECT_TRUE(canvas->surface_exists(again));
+}
+
+TEST_F(Gfx, ImagesGoIntoSurfacesAndSpritesAndBack) {
+    tb::Image img;
+    img.width = 4;
+    img.height = 2;
+    img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128,
+                1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 0, 0, 0, 0};
+    const tb::SurfaceId s = canvas->surface_create(4, 2);
+    canvas->surface_from_image(s, img);
+    const tb::Image back = canvas->image_from_surface(s);
+    EXPECT_EQ(back.rgba, img.rgba);
+    const tb::SpriteId spr = canvas->sprite_create_from_image(img, 1, 1);
+    EXPECT_EQ(canvas->sprite_get_width(spr), 4);
+    EXPECT_EQ(canvas->sprite_get_xoffset(spr), 1);
+    EXPECT_EQ(canvas->image_from_sprite(spr, 0).rgba, img.rgba);
+}
+
+TEST_F(Gfx, ViewsMapTheRoomIntoThePort) {
+    tb::ViewTransform v{100, 100, 50, 50, 0, 0, 100, 100}; // room (100..150) shown twice as big
+    canvas->set_view(v);
+    canvas->draw_set_color(tb::c_white);
+    canvas->draw_rectangle(110, 110, 120, 120, false);
+    EXPECT_EQ(canvas->draw_getpixel(25, 25), tb::c_white);
+    EXPECT_EQ(canvas->draw_getpixel(39, 39), tb::c_white);
+    EXPECT_EQ(canvas->draw_getpixel(41, 41), tb::c_black);
+    EXPECT_EQ(canvas->draw_getpixel(150, 120), tb::c_black) << "outside the port stays clipped";
+}
+
+TEST_F(Gfx, CirclesAndRoundedRectanglesRunFromCentreToEdgeColour) {
+    canvas->draw_circle_color(50, 50, 30, tb::c_white, make_color_rgb(0, 0, 255), false);
+    EXPECT_TRUE(near(canvas->draw_getpixel(50, 50), 255, 255, 255, 12));
+    EXPECT_TRUE(near(canvas->draw_getpixel(50, 78), 0, 0, 255, 30));
+    EXPECT_EQ(canvas->draw_getpixel(50, 85), tb::c_black);
+    canvas->draw_roundrect_color_ext(100, 10, 190, 90, 20, 20, make_color_rgb(255, 0, 0), make_color_rgb(0, 255, 0), false);
+    EXPECT_TRUE(near(canvas->draw_getpixel(145, 50), 255, 0, 0, 12));
+    EXPECT_EQ(canvas->draw_getpixel(100, 10), tb::c_black) << "the corner is cut round";
+    EXPECT_NE(canvas->draw_getpixel(145, 11), tb::c_black);
+}
+
+TEST_F(Gfx, ThickLinesCoverTheirWidthAtAnAngle) {
+    canvas->draw_set_color(tb::c_white);
+    canvas->draw_line_width(20, 20, 120, 120, 10);
+    EXPECT_EQ(canvas->draw_getpixel(70, 70), tb::c_white);
+    EXPECT_EQ(canvas->draw_getpixel(73, 67), tb::c_white); // 4 px off the axis, inside the width
+    EXPECT_EQ(canvas->draw_getpixel(80, 60), tb::c_black);
+}
+
+TEST_F(Gfx, MultiLineTextMeasuresItsWidestLineAndEveryLine) {
+    canvas->draw_set_font(fonts.find("fnt_test"));
+    const double w1 = canvas->string_width("Hola");
+    const double h1 = canvas->string_height("Hola");
+    EXPECT_GT(w1, 20);
+    EXPECT_GT(h1, 15);
+    EXPECT_DOUBLE_EQ(canvas->string_width("Hola#Hi"), w1);
+    EXPECT_DOUBLE_EQ(canvas->string_height("Hola#Hi"), 2 * h1);
+    EXPECT_DOUBLE_EQ(canvas->string_height("a#b#c"), 3 * h1);
+    EXPECT_GT(canvas->string_width("¡Añoranza!"), canvas->string_width("Anoranza"));
+}
+
+TEST_F(Gfx, TextIsDrawnAlignedInItsColourAndCached) {
+    canvas->draw_set_font(fonts.find("fnt_big"));
+    canvas->draw_set_halign(tb::HAlign::Right);
+    canvas->draw_set_valign(tb::VAlign::Bottom);
+    canvas->draw_text_color(100, 100, "█", make_color_rgb(255, 0, 0), 1);
+    // Right/bottom alignment: the glyph lies up and left of the point.
+    EXPECT_TRUE(near(canvas->draw_getpixel(90, 80), 255, 0, 0, 20)) << rgb(canvas->draw_getpixel(90, 80));
+    EXPECT_EQ(canvas->draw_getpixel(105, 80), tb::c_black);
+    const int renders = canvas->text_renders();
+    canvas->draw_text_color(150, 140, "█", make_color_rgb(0, 255, 0), 0.5);
+    EXPECT_EQ(canvas->text_renders(), renders) << "the same text again comes from the cache";
+}
+
+TEST_F(Gfx, SvgSpritesLoadAtTheirManifestSizeWithTheirShape) {
+    const tb::SpriteId disc = sprites.find("spr_fixture_disc");
+    const tb::SpriteInfo* info = sprites.get(disc);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->shape.type, tb::Shape::Type::Circle);
+    EXPECT_DOUBLE_EQ(info->shape.circles[0].r, 12);
+    EXPECT_DOUBLE_EQ(info->shape.circles[0].cx, 0); // relative to the origin (20, 15)
+    const tb::Image img = canvas->image_from_sprite(disc, 0);
+    ASSERT_EQ(img.width, 40);
+    ASSERT_EQ(img.height, 30);
+    EXPECT_EQ(img.rgba[(15 * 40 + 20) * 4 + 1], 255); // green in the middle
+    EXPECT_EQ(img.rgba[(15 * 40 + 20) * 4 + 3], 255);
+    EXPECT_EQ(img.rgba[3], 0);                        // clear in the corner
+    EXPECT_EQ(canvas->sprite_get_number(sprites.find("spr_fixture_frames")), 2);
+    EXPECT_EQ(canvas->image_from_sprite(sprites.find("spr_fixture_frames"), 1).rgba[0], 255);
+}
+
+TEST_F(Gfx, AMissingOrBrokenPictureStopsTheLoadNamingTheFile) {
+    ASSERT_FALSE(sprites.parse("spr_fixture_missing 1 10 10 0 0\n"));
+    auto e = canvas->load_sprite_pictures(tbtest::fixture_dir / "sprites");
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("spr_fixture_missing.svg"), std::string::npos) << *e;
+
+    tb::SpriteTable other;
+    ASSERT_FALSE(other.parse("spr_broken 1 10 10 0 0\n"));
+    tbsdl::SdlCanvas c2(window->renderer(), other, fonts, 50, 50);
+    auto b = c2.load_sprite_pictures(tbtest::fixture_dir / "broken");
+    ASSERT_TRUE(b);
+    EXPECT_NE(b->find("spr_broken.svg"), std::string::npos) << *b;
+
+    tb::FontTable bad_fonts;
+    ASSERT_FALSE(bad_fonts.parse("fnt_none 12 NoSuchFont-Regular.ttf\n"));
+    tbsdl::SdlCanvas c3(window->renderer(), other, bad_fonts, 50, 50);
+    auto f = c3.load_fonts(tbtest::fixture_dir);
+    ASSERT_TRUE(f);
+    EXPECT_NE(f->find("NoSuchFont-Regular.ttf"), std::string::npos) << *f;
+}
+
+TEST_F(Gfx, TheGameSizeResizesWindowAndApplicationSurfaceTogether) {
+    window->set_game_size(320, 180);
+    EXPECT_EQ(canvas->screen_width(), 320);
+    EXPECT_EQ(canvas->screen_height(), 180);
+    EXPECT_EQ(window->window_width(), 320);
+    EXPECT_EQ(canvas->screen_image().width, 320);
+    window->override_display_size(2400, 1080);
+    EXPECT_EQ(window->display_width(), 2400);
+    window->set_cursor(tbsdl::Cursor::Crosshair); // no system cursors offscreen: harmless
+    EXPECT_EQ(window->cursor(), tbsdl::Cursor::Crosshair);
+}
+
+} // namespace
