@@ -8,7 +8,7 @@ namespace app {
 AppGame::AppGame(tb::Canvas& canvas, tb::Audio& audio, game::Paths paths, game::Services services)
     : game(canvas, audio, std::move(paths), services) {
     game::register_shell_rooms(game);
-    add_test_room(game.world, particles, game.sound("snd_menu"));
+    add_test_room(game.world, game.particles, game.sound("snd_menu"));
 }
 
 } // namespace app

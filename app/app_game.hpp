@@ -1,5 +1,5 @@
 #pragma once
-// The game as the two programs build it: the Game with its rooms, its particle system, and the
+// The game as the two programs build it: the Game with its rooms and the
 // SDL window behind the shell's display interface.
 #include <filesystem>
 #include <memory>
@@ -16,7 +16,6 @@ struct AppGame {
     /// Builds the game and registers its rooms (the shell's and the platform test room).
     AppGame(tb::Canvas& canvas, tb::Audio& audio, game::Paths paths, game::Services services);
     game::Game game;
-    tb::ParticleSystem particles{game.world};
 };
 
 /// The SDL window as the shell sees it.

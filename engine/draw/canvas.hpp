@@ -40,7 +40,7 @@ struct Image {
 
 // ---- commands -------------------------------------------------------------------------------
 namespace cmd {
-/// Filled or outlined rectangle covering [x1, x2] x [y1, y2] with a vertical gradient from
+/// Filled or outlined rectangle covering [x1, x2) x [y1, y2) (end-exclusive) with a vertical gradient from
 /// `top` to `bottom` (equal for a flat fill).
 struct Rect { double x1, y1, x2, y2; Color top, bottom; double alpha; bool outline; };
 /// Rounded rectangle, `center` colour in the middle blending to `edge` at the rim.

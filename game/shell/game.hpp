@@ -8,6 +8,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/draw/canvas.hpp"
 #include "engine/draw/image_codec.hpp"
+#include "engine/draw/particles.hpp"
 #include "engine/io/http.hpp"
 #include "engine/io/lan.hpp"
 #include "engine/io/services.hpp"
@@ -52,6 +53,7 @@ public:
     /// world, which tells its systems when it empties its room on the way out.
     FrameRateMeter frame_rate{*this};
     tb::World world;
+    tb::ParticleSystem particles{world}; // bursts drawn above every object; cleared with the room
     Global global;
     Paths paths;
     Services services;

@@ -78,4 +78,8 @@ void placeholder_screen::on_create() {
     resoluciones(game());
 }
 
+void placeholder_screen::on_step() {
+    if (input().keyboard_check_pressed(tb::vk_escape)) world().game_end();
+}
+
 } // namespace game

@@ -37,10 +37,12 @@ class placeholder_login_room : public Object {
 };
 
 /// Stand-in for a screen with nothing of its own yet: the room set-up and nothing else.
+/// Escape leaves the game, since these screens have no Back of their own yet.
 class placeholder_screen : public Object {
     TB_KIND(placeholder_screen, Object, 1012)
   public:
     void on_create() override;
+    void on_step() override;
     void on_draw(tb::Canvas&) override {}
 };
 
