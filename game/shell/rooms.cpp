@@ -1,5 +1,7 @@
 #include "game/shell/rooms.hpp"
 
+#include "game/shell/widgets_text.hpp"
+
 #include <string>
 
 #include "game/shell/adverts.hpp"
@@ -51,6 +53,8 @@ void start_game(Game& game) {
 
 void placeholder_language_room::on_create() {
     resoluciones(game());
+    background_ = game().canvas().sprites().find("bg_menu");
+    flags_ = game().canvas().sprites().find("spr_banderas");
 }
 
 void placeholder_language_room::on_step() {
@@ -58,6 +62,14 @@ void placeholder_language_room::on_step() {
     chosen = true;
     global().idioma = input().mouse_gui_x() < global().game_width / 2.0 ? 0 : 1;
     alarm[0] = 10;
+}
+
+void placeholder_language_room::on_draw(tb::Canvas& c) {
+    if (background_ != tb::no_sprite) c.draw_sprite_tiled(background_, 0, 0, 0);
+    if (flags_ == tb::no_sprite) return;
+    const double w = global().game_width, h = global().game_height;
+    c.draw_sprite_ext(flags_, 0, w / 4, h / 2, 2, 2, 0, tb::c_white, 1);
+    c.draw_sprite_ext(flags_, 1, w * 3 / 4, h / 2, 2, 2, 0, tb::c_white, 1);
 }
 
 void placeholder_language_room::on_alarm(int i) {
@@ -76,6 +88,16 @@ void placeholder_login_room::on_alarm(int i) {
 
 void placeholder_screen::on_create() {
     resoluciones(game());
+    background_ = game().canvas().sprites().find("bg_menu");
+    font_ = game().font("fnt_ready_go");
+}
+
+void placeholder_screen::on_draw(tb::Canvas& c) {
+    if (background_ != tb::no_sprite) c.draw_sprite_tiled(background_, 0, 0, 0);
+    c.draw_set_font(font_);
+    c.draw_set_halign(tb::HAlign::Center);
+    c.draw_set_valign(tb::VAlign::Middle);
+    draw_text_border(c, global().game_width / 2.0, global().game_height / 2.0, "Tumbolt", 3);
 }
 
 void placeholder_screen::on_step() {

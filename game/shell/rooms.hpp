@@ -22,8 +22,13 @@ class placeholder_language_room : public Object {
     void on_create() override;
     void on_step() override;
     void on_alarm(int i) override;
-    void on_draw(tb::Canvas&) override {}
+    /// The menu background with the Spanish flag on the left half and the English on the right.
+    void on_draw(tb::Canvas& c) override;
     bool chosen = false;
+
+  private:
+    tb::SpriteId background_ = tb::no_sprite;
+    tb::SpriteId flags_ = tb::no_sprite;
 };
 
 /// Stand-in login room: logged out, no request, on to the title screen one frame later (what
@@ -37,13 +42,18 @@ class placeholder_login_room : public Object {
 };
 
 /// Stand-in for a screen with nothing of its own yet: the room set-up and nothing else.
-/// Escape leaves the game, since these screens have no Back of their own yet.
+/// It shows the menu background and the game's name; Escape leaves the game, since these
+/// screens have no Back of their own yet.
 class placeholder_screen : public Object {
     TB_KIND(placeholder_screen, Object, 1012)
   public:
     void on_create() override;
     void on_step() override;
-    void on_draw(tb::Canvas&) override {}
+    void on_draw(tb::Canvas& c) override;
+
+  private:
+    tb::SpriteId background_ = tb::no_sprite;
+    tb::FontId font_ = tb::no_font;
 };
 
 } // namespace game
