@@ -85,8 +85,8 @@ bool cabecera_png_aceptable(const std::vector<std::uint8_t>& b) {
         if (b[i] != firma[i]) return false;
     if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
     auto be32 = [&](std::size_t o) {
-        return (std::uint32_t{b[o]} << 24) | (std::uint32_t{b[o + 1]} << 16) | (std::uint32_t{b[o + 2]} << 8) |
-               std::uint32_t{b[o + 3]};
+        return (std::uint32_t{b[o]} << 24) | (std::uint32_t{b[o + 1]} << 16) |
+               (std::uint32_t{b[o + 2]} << 8) | std::uint32_t{b[o + 3]};
     };
     const std::uint32_t w = be32(16), h = be32(20);
     return w > 0 && h > 0 && w <= max_png_lado && h <= max_png_lado;
@@ -103,7 +103,9 @@ std::optional<tb::Image> leer_surface_png(const fs::path& file, const tb::ImageC
 
 } // namespace
 
-std::string ruta_players(std::string_view id) { return std::string(prefijo_players) + std::string(id); }
+std::string ruta_players(std::string_view id) {
+    return std::string(prefijo_players) + std::string(id);
+}
 
 std::optional<fs::path> carpeta_personaje(const fs::path& work, std::string_view ref) {
     // Accept either separator, so texts written on one platform read on another.
@@ -140,8 +142,10 @@ datos_personaje leer_data_txt(std::string_view text) {
         // The prefix itself is not compared: only its length is skipped.
         const std::size_t k = std::string_view(campos[i].prefijo).size();
         const std::string_view valor = s.size() > k ? s.substr(k) : std::string_view{};
-        if (campos[i].color) leidos.colores.*campos[i].color = leer_color(valor);
-        else leidos.nombre = limpiar_nombre(valor);
+        if (campos[i].color)
+            leidos.colores.*campos[i].color = leer_color(valor);
+        else
+            leidos.nombre = limpiar_nombre(valor);
     }
     if (!linea(11).empty() || linea(12) != linea_fin) return d;
     leidos.validos = true;
@@ -154,8 +158,10 @@ std::string escribir_data_txt(std::string_view nombre, const colores_personaje& 
     out += "\n\n";
     for (const LineaCampo& campo : campos) {
         out += campo.prefijo;
-        if (campo.color) out += std::to_string(tb::clamp_color(c.*campo.color));
-        else out += limpiar_nombre(nombre);
+        if (campo.color)
+            out += std::to_string(tb::clamp_color(c.*campo.color));
+        else
+            out += limpiar_nombre(nombre);
         out += '\n';
     }
     out += '\n';
@@ -193,8 +199,9 @@ ficha_personaje load_character(Game& game, std::string_view carpeta) {
     return f;
 }
 
-bool escribir_carpeta_personaje(const fs::path& carpeta, std::string_view namae, const colores_personaje& colores,
-                                const tb::Image& garabato, const tb::ImageCodec& codec) {
+bool escribir_carpeta_personaje(const fs::path& carpeta, std::string_view namae,
+                                const colores_personaje& colores, const tb::Image& garabato,
+                                const tb::ImageCodec& codec) {
     // Encode first: a picture that cannot be encoded leaves the folder untouched.
     const auto png = codec.encode_png(normalizar_garabato(garabato));
     if (!png || png->empty()) return false;
@@ -211,8 +218,10 @@ std::optional<std::string> siguiente_id_personaje(const fs::path& players) {
     return std::nullopt;
 }
 
-std::optional<std::string> save_character(Game& game, std::string_view namae, const colores_personaje& colores,
-                                          const tb::Image& garabato, std::string_view archivo_editor) {
+std::optional<std::string> save_character(Game& game, std::string_view namae,
+                                          const colores_personaje& colores,
+                                          const tb::Image& garabato,
+                                          std::string_view archivo_editor) {
     if (!game.services.images) return std::nullopt;
     const fs::path players = game.paths.work / carpeta_players;
     if (!tb::io::make_folder(players)) return std::nullopt;
@@ -234,7 +243,8 @@ std::optional<std::string> save_character(Game& game, std::string_view namae, co
     // An existing folder, named by its path text; only a decimal id under Players is taken.
     const auto dir = carpeta_personaje(game.paths.work, archivo_editor);
     if (!dir || dir->parent_path() != players || !tb::io::folder_exists(*dir)) return std::nullopt;
-    if (!escribir_carpeta_personaje(*dir, namae, colores, garabato, *game.services.images)) return std::nullopt;
+    if (!escribir_carpeta_personaje(*dir, namae, colores, garabato, *game.services.images))
+        return std::nullopt;
     return dir->filename().string();
 }
 

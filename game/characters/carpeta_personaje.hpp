@@ -30,8 +30,8 @@ constexpr int primera_id_personaje = 99999;
 [[nodiscard]] std::string ruta_players(std::string_view id);
 /// The folder that a text names: ".\Players\<id>" (or with '/'), a bare "<id>", or the LAN
 /// rival's ".\Temp0" / ".\Temp1"; nullopt for anything else.
-[[nodiscard]] std::optional<std::filesystem::path> carpeta_personaje(const std::filesystem::path& work,
-                                                                     std::string_view ref);
+[[nodiscard]] std::optional<std::filesystem::path>
+carpeta_personaje(const std::filesystem::path& work, std::string_view ref);
 
 /// The seven part colours in the order of `data.txt` and of the record (hands after legs).
 struct colores_personaje {
@@ -57,10 +57,10 @@ struct ficha_personaje {
     std::string nombre = nombre_por_defecto;
     colores_personaje colores;
     tb::Image garabato_pixeles = garabato_transparente(); // always 128 x 256
-    SpriteOwner garabato_propio;                           // made from surface.png, if read
-    Garabato garabato;                                     // what to draw
-    bool datos_validos = false;  // data.txt was there and well-formed
-    bool garabato_leido = false; // surface.png was there and decoded
+    SpriteOwner garabato_propio;                          // made from surface.png, if read
+    Garabato garabato;                                    // what to draw
+    bool datos_validos = false;                           // data.txt was there and well-formed
+    bool garabato_leido = false;                          // surface.png was there and decoded
 
     [[nodiscard]] aspecto_personaje aspecto() const { return {colores, garabato}; }
 };
@@ -98,13 +98,16 @@ struct datos_personaje {
                                                         std::string_view archivo_editor);
 
 /// Writes both files of a folder that already exists (also used for Temp0 / Temp1).
-[[nodiscard]] bool escribir_carpeta_personaje(const std::filesystem::path& carpeta, std::string_view namae,
-                                              const colores_personaje& colores, const tb::Image& garabato,
+[[nodiscard]] bool escribir_carpeta_personaje(const std::filesystem::path& carpeta,
+                                              std::string_view namae,
+                                              const colores_personaje& colores,
+                                              const tb::Image& garabato,
                                               const tb::ImageCodec& codec);
 
 /// The id a new folder would take: counting down from 99998, the first that no entry of
 /// `Players` holds. nullopt when every id down to 0 is taken.
-[[nodiscard]] std::optional<std::string> siguiente_id_personaje(const std::filesystem::path& players);
+[[nodiscard]] std::optional<std::string>
+siguiente_id_personaje(const std::filesystem::path& players);
 
 /// Deletes a character folder under `Players`: its `surface.png`, its `data.txt`, then the
 /// folder itself. Only a decimal id is accepted; false when anything is left.

@@ -18,8 +18,10 @@ struct Fila {
 };
 
 constexpr std::array<const char*, 8> nombres_escenario{
-    "Farmer", "Bathman", "Mountaineer", "Hungryman", "Businessman", "Miner", "Passenger", "Friendly Neighbour"};
-constexpr std::array<const char*, 7> poses{"", "Levantado", "Hands up", "Telefono", "TelefonoAvion", "Picando", "Picando2"};
+    "Farmer",      "Bathman", "Mountaineer", "Hungryman",
+    "Businessman", "Miner",   "Passenger",   "Friendly Neighbour"};
+constexpr std::array<const char*, 7> poses{
+    "", "Levantado", "Hands up", "Telefono", "TelefonoAvion", "Picando", "Picando2"};
 
 Fila fila(const tb::SpriteTable& t, int i) {
     if (i < 4) {
@@ -43,13 +45,22 @@ void preparar(monigote& m, int pose) {
 
 void character_sheet::on_step() {
     const tb::Input& in = input();
-    if (in.keyboard_check_pressed(tb::vk_right)) { pagina = (pagina + 1) % paginas; contador = 0; }
-    if (in.keyboard_check_pressed(tb::vk_left)) { pagina = (pagina + paginas - 1) % paginas; contador = 0; }
+    if (in.keyboard_check_pressed(tb::vk_right)) {
+        pagina = (pagina + 1) % paginas;
+        contador = 0;
+    }
+    if (in.keyboard_check_pressed(tb::vk_left)) {
+        pagina = (pagina + paginas - 1) % paginas;
+        contador = 0;
+    }
 }
 
 void character_sheet::on_draw(tb::Canvas& c) {
     // The page turns in the draw step so that a headless run shows page n at frame 60n + 1.
-    if (++contador > frames_por_pagina) { pagina = (pagina + 1) % paginas; contador = 1; }
+    if (++contador > frames_por_pagina) {
+        pagina = (pagina + 1) % paginas;
+        contador = 1;
+    }
     const tb::SpriteTable& t = c.sprites();
     const tb::FontId pequena = c.fonts().find("fnt_buttons");
     c.draw_set_font(pequena != tb::no_font ? pequena : c.fonts().find("fnt_title_menus"));
@@ -68,10 +79,12 @@ void character_sheet::on_draw(tb::Canvas& c) {
 
     c.draw_set_halign(tb::HAlign::Center);
     for (std::size_t p = pose0; p < pose_fin; ++p)
-        c.draw_text(margen + col * (static_cast<double>(p - pose0) + 0.5), 4, poses[p][0] ? poses[p] : "(plain)");
+        c.draw_text(margen + col * (static_cast<double>(p - pose0) + 0.5), 4,
+                    poses[p][0] ? poses[p] : "(plain)");
     c.draw_set_halign(tb::HAlign::Right);
-    c.draw_text(1064, 578, "page " + std::to_string(pagina + 1) + "/" + std::to_string(paginas) + ", scale " +
-                               std::to_string(static_cast<int>(escala)));
+    c.draw_text(1064, 578,
+                "page " + std::to_string(pagina + 1) + "/" + std::to_string(paginas) + ", scale " +
+                    std::to_string(static_cast<int>(escala)));
     c.draw_set_halign(tb::HAlign::Left);
 
     for (int k = 0; k < cuantos; ++k) {

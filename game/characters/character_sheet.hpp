@@ -11,7 +11,7 @@ constexpr const char* rm_character_sheet = "rm_character_sheet";
 
 class character_sheet : public Object {
     TB_KIND(character_sheet, Object, 2990)
-public:
+  public:
     /// Pages: four at scale 1 (three characters each), then two per character at scale 2.
     static constexpr int paginas_escala1 = 4;
     static constexpr int paginas = paginas_escala1 + 2 * 12;

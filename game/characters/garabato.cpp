@@ -7,8 +7,8 @@ namespace game {
 
 void draw_garabato(tb::Canvas& c, const Garabato& g, double x, double y, double scale) {
     if (g.sprite == tb::no_sprite) return;
-    c.draw_sprite_ext(g.sprite, g.subimg, x - garabato_origen_x * scale, y - garabato_origen_y * scale,
-                      scale, scale, 0, tb::c_white, 1);
+    c.draw_sprite_ext(g.sprite, g.subimg, x - garabato_origen_x * scale,
+                      y - garabato_origen_y * scale, scale, scale, 0, tb::c_white, 1);
 }
 
 tb::Image garabato_transparente() {
@@ -22,7 +22,8 @@ tb::Image garabato_transparente() {
 tb::Image normalizar_garabato(const tb::Image& img) {
     tb::Image out = garabato_transparente();
     if (img.empty()) return out;
-    const auto expected = static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
+    const auto expected =
+        static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
     if (img.rgba.size() != expected) return out;
     const int w = std::min(img.width, garabato_ancho);
     const int h = std::min(img.height, garabato_alto);

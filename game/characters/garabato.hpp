@@ -13,9 +13,11 @@ constexpr int garabato_origen_x = 64;
 constexpr int garabato_origen_y = 128;
 
 /// Built-in doodle sprites (frames 128 x 256, origin at the top-left corner).
-constexpr const char* spr_garabato_vacio = "spr_garabato_vacio";         // the placeholder
-constexpr const char* spr_garabato_default = "spr_garabato_default";     // the four first-run characters
-constexpr const char* spr_garabato_escenario = "spr_garabato_escenario"; // the eight stage characters
+constexpr const char* spr_garabato_vacio = "spr_garabato_vacio"; // the placeholder
+constexpr const char* spr_garabato_default =
+    "spr_garabato_default"; // the four first-run characters
+constexpr const char* spr_garabato_escenario =
+    "spr_garabato_escenario"; // the eight stage characters
 
 /// A doodle picture ready to draw: one frame of a sprite whose origin is its top-left corner.
 struct Garabato {
@@ -36,7 +38,7 @@ void draw_garabato(tb::Canvas& c, const Garabato& g, double x, double y, double 
 
 /// A sprite made at run time from a picture, deleted with its owner. Move-only.
 class SpriteOwner {
-public:
+  public:
     SpriteOwner() = default;
     SpriteOwner(tb::Canvas& c, tb::SpriteId id) : canvas_(&c), id_(id) {}
     SpriteOwner(SpriteOwner&& o) noexcept
@@ -60,7 +62,7 @@ public:
     }
     [[nodiscard]] tb::SpriteId id() const { return id_; }
 
-private:
+  private:
     tb::Canvas* canvas_ = nullptr;
     tb::SpriteId id_ = tb::no_sprite;
 };

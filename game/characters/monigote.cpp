@@ -15,13 +15,20 @@ struct Giros {
 
 Giros giros_de(Pose p, const monigote& m) {
     switch (p) {
-    case Pose::levantado: return {-120, -120, -120, Prop::ninguno};
-    case Pose::hands_up: return {-120, -120, 0, Prop::ninguno};
-    case Pose::telefono: return {0, m.mov_left, 0, Prop::ninguno}; // the caller draws the handset
-    case Pose::telefono_avion: return {0, m.mov_movil, 0, Prop::movil_izquierda};
-    case Pose::picando: return {0, m.mov_pico, 0, Prop::pico_izquierda};
-    case Pose::picando2: return {m.mov_pico, 0, 0, Prop::pico_derecha};
-    case Pose::normal: break;
+    case Pose::levantado:
+        return {-120, -120, -120, Prop::ninguno};
+    case Pose::hands_up:
+        return {-120, -120, 0, Prop::ninguno};
+    case Pose::telefono:
+        return {0, m.mov_left, 0, Prop::ninguno}; // the caller draws the handset
+    case Pose::telefono_avion:
+        return {0, m.mov_movil, 0, Prop::movil_izquierda};
+    case Pose::picando:
+        return {0, m.mov_pico, 0, Prop::pico_izquierda};
+    case Pose::picando2:
+        return {m.mov_pico, 0, 0, Prop::pico_derecha};
+    case Pose::normal:
+        break;
     }
     return {m.mov_brazos, m.mov_brazos, m.mov_brazos, Prop::ninguno};
 }
@@ -70,7 +77,8 @@ void draw_monigote(tb::Canvas& c, monigote& m, Pose pose) {
     case Prop::pico_derecha:
         c.draw_sprite_ext(m.spr_pico, 0, hombro_d_x, hombro_y, s, s, angulo_d, tb::c_white, 1);
         break;
-    case Prop::ninguno: break;
+    case Prop::ninguno:
+        break;
     }
 
     struct Paso {
@@ -92,9 +100,12 @@ void draw_monigote(tb::Canvas& c, monigote& m, Pose pose) {
         {Pieza::cabeza, x, y, 0, m.color_cabeza},
     }};
     for (const Paso& p : pasos)
-        c.draw_sprite_ext(m.spr_piezas, static_cast<int>(p.pieza), p.x, p.y, s, s, p.angulo, p.color, 1);
+        c.draw_sprite_ext(m.spr_piezas, static_cast<int>(p.pieza), p.x, p.y, s, s, p.angulo,
+                          p.color, 1);
 }
 
-void draw_monigote(tb::Canvas& c, monigote& m, std::string_view pose) { draw_monigote(c, m, pose_por_nombre(pose)); }
+void draw_monigote(tb::Canvas& c, monigote& m, std::string_view pose) {
+    draw_monigote(c, m, pose_por_nombre(pose));
+}
 
 } // namespace game

@@ -37,6 +37,7 @@ bool cargar_personajes_default(Game& game);
 
 /// The look of stage character `escenario_skin` (0 to 7) into `out`; any other number leaves
 /// `out` as it is and returns false.
-bool load_internal_character(int escenario_skin, const tb::SpriteTable& sprites, aspecto_personaje& out);
+bool load_internal_character(int escenario_skin, const tb::SpriteTable& sprites,
+                             aspecto_personaje& out);
 
 } // namespace game

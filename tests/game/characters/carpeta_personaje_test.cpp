@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 const colores_personaje ann{11000319, 10146815, 255, 3093475, 3817193, 65280, 1644825};
 
 constexpr const char* ann_data_txt =
-    "#TUMBOLT CHARACTER#\n\n#NAME=Ann 100%\n#FACE=11000319\n#BODY=10146815\n#ARMS=255\n#BOTTOM=3093475\n"
+    "#TUMBOLT CHARACTER#\n\n#NAME=Ann "
+    "100%\n#FACE=11000319\n#BODY=10146815\n#ARMS=255\n#BOTTOM=3093475\n"
     "#LEGS=3817193\n#HANDS=65280\n#SHOES=1644825\n\n#END#\n";
 
 TEST_F(CharacterTest, ASavedCharacterWritesTheTwelveLinesAndReadsBackWhole) {
@@ -61,8 +62,8 @@ struct DataCase {
     tb::Color face, body;
 };
 
-std::string file(const std::string& name_line, const std::string& face_line, const std::string& tail = "\n#END#\n",
-                 const std::string& body_line = "#BODY=7") {
+std::string file(const std::string& name_line, const std::string& face_line,
+                 const std::string& tail = "\n#END#\n", const std::string& body_line = "#BODY=7") {
     return "#TUMBOLT CHARACTER#\n\n" + name_line + "\n" + face_line + "\n" + body_line +
            "\n#ARMS=1\n#BOTTOM=1\n#LEGS=1\n#HANDS=1\n#SHOES=1\n" + tail;
 }
@@ -70,25 +71,33 @@ std::string file(const std::string& name_line, const std::string& face_line, con
 TEST(LeerDataTxt, MalformedAndOddFilesGiveTheDefaultsOrTheirValues) {
     const std::vector<DataCase> cases = {
         {"empty file", "", false, "-----", 0, 0},
-        {"wrong first line", "#TUMBOLT CHARACTER\n" + file("#NAME=Ann", "#FACE=5").substr(20), false, "-----", 0, 0},
+        {"wrong first line", "#TUMBOLT CHARACTER\n" + file("#NAME=Ann", "#FACE=5").substr(20),
+         false, "-----", 0, 0},
         {"first line in other case", "#tumbolt character#\n\n#NAME=Ann\n", false, "-----", 0, 0},
         {"only the magic line", "#TUMBOLT CHARACTER#\n", false, "-----", 0, 0},
         {"missing end lines", file("#NAME=Ann", "#FACE=5", ""), false, "-----", 0, 0},
         {"line 11 not empty", file("#NAME=Ann", "#FACE=5", "x\n#END#\n"), false, "-----", 0, 0},
-        {"line 2 not empty", "#TUMBOLT CHARACTER#\nx\n" + file("#NAME=Ann", "#FACE=5").substr(21), false, "-----", 0, 0},
+        {"line 2 not empty", "#TUMBOLT CHARACTER#\nx\n" + file("#NAME=Ann", "#FACE=5").substr(21),
+         false, "-----", 0, 0},
         {"a colour that is no number", file("#NAME=Ann", "#FACE=red"), true, "Ann", 0, 7},
         {"a colour with trailing text", file("#NAME=Ann", "#FACE=12px"), true, "Ann", 0, 7},
         {"an empty colour", file("#NAME=Ann", "#FACE="), true, "Ann", 0, 7},
-        {"a colour above 24 bits", file("#NAME=Ann", "#FACE=99999999999999999999999"), true, "Ann", 16777215, 7},
+        {"a colour above 24 bits", file("#NAME=Ann", "#FACE=99999999999999999999999"), true, "Ann",
+         16777215, 7},
         {"a negative colour", file("#NAME=Ann", "#FACE=-5"), true, "Ann", 0, 7},
         {"another prefix of the same length", file("#NOMBRE=Ann", "#FACE=5"), true, "E=Ann", 5, 7},
-        {"equals signs and spaces in the name", file("#NAME=A = B", "#FACE=5"), true, "A = B", 5, 7},
+        {"equals signs and spaces in the name", file("#NAME=A = B", "#FACE=5"), true, "A = B", 5,
+         7},
         {"a name line shorter than its prefix", file("#NA", "#FACE=5"), true, "", 5, 7},
-        {"control characters in a hand-made file", file("#NAME=A\tB\x01", "#FACE=5"), true, "AB", 5, 7},
-        {"CR LF line breaks", "#TUMBOLT CHARACTER#\r\n\r\n#NAME=Ann\r\n#FACE=5\r\n#BODY=7\r\n#ARMS=1\r\n#BOTTOM=1\r\n"
-                              "#LEGS=1\r\n#HANDS=1\r\n#SHOES=1\r\n\r\n#END#\r\n", true, "Ann", 5, 7},
+        {"control characters in a hand-made file", file("#NAME=A\tB\x01", "#FACE=5"), true, "AB", 5,
+         7},
+        {"CR LF line breaks",
+         "#TUMBOLT CHARACTER#\r\n\r\n#NAME=Ann\r\n#FACE=5\r\n#BODY=7\r\n#ARMS=1\r\n#BOTTOM=1\r\n"
+         "#LEGS=1\r\n#HANDS=1\r\n#SHOES=1\r\n\r\n#END#\r\n",
+         true, "Ann", 5, 7},
         {"no break after the end line", file("#NAME=Ann", "#FACE=5", "\n#END#"), true, "Ann", 5, 7},
-        {"lines after the end line", file("#NAME=Ann", "#FACE=5", "\n#END#\nmore\nlines\n"), true, "Ann", 5, 7},
+        {"lines after the end line", file("#NAME=Ann", "#FACE=5", "\n#END#\nmore\nlines\n"), true,
+         "Ann", 5, 7},
     };
     for (const DataCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,13 +113,15 @@ TEST(LeerDataTxt, MalformedAndOddFilesGiveTheDefaultsOrTheirValues) {
 }
 
 TEST(LeerDataTxt, TheColoursComeInFileOrderWithHandsAfterLegs) {
-    const auto d = game::leer_data_txt(
-        "#TUMBOLT CHARACTER#\n\n#NAME=x\n#FACE=1\n#BODY=2\n#ARMS=3\n#BOTTOM=4\n#LEGS=5\n#HANDS=6\n#SHOES=7\n\n#END#\n");
+    const auto d = game::leer_data_txt("#TUMBOLT "
+                                       "CHARACTER#\n\n#NAME=x\n#FACE=1\n#BODY=2\n#ARMS=3\n#BOTTOM="
+                                       "4\n#LEGS=5\n#HANDS=6\n#SHOES=7\n\n#END#\n");
     EXPECT_EQ(d.colores, (colores_personaje{1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST_F(CharacterTest, ANameLosesLineBreaksAndControlCharactersButKeepsTheRest) {
-    const auto id = game::save_character(*g, "Ann\nBob\r\t%#=", ann, chartest::picture(128, 256), "");
+    const auto id =
+        game::save_character(*g, "Ann\nBob\r\t%#=", ann, chartest::picture(128, 256), "");
     ASSERT_TRUE(id.has_value());
     const std::string text = read(players() / *id / "data.txt");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12);
@@ -140,7 +151,8 @@ TEST_F(CharacterTest, ADoodleOfAnotherSizeIsCroppedOrPaddedFromTheTopLeft) {
     // A small picture put in the folder by hand loads as a full layer, padded with clear pixels.
     tb::Image small = chartest::picture(10, 20);
     chartest::set_pixel(small, 3, 4, 77);
-    ASSERT_TRUE(tb::io::write_file_atomic(players() / *id / "surface.png", chartest::FakePng::bytes(small)));
+    ASSERT_TRUE(tb::io::write_file_atomic(players() / *id / "surface.png",
+                                          chartest::FakePng::bytes(small)));
     const game::ficha_personaje f = game::load_character(*g, *id);
     ASSERT_TRUE(f.garabato_leido);
     EXPECT_EQ(f.garabato_pixeles.width, 128);
@@ -159,7 +171,8 @@ TEST_F(CharacterTest, ABrokenOrHostileSurfaceGivesThePlaceholderAndKeepsTheData)
         {"not a PNG", {'h', 'e', 'l', 'l', 'o'}},
         {"empty", {}},
         {"a header claiming a huge picture", huge},
-        {"a PNG header with broken data", std::vector<std::uint8_t>(huge.begin(), huge.begin() + 30)},
+        {"a PNG header with broken data",
+         std::vector<std::uint8_t>(huge.begin(), huge.begin() + 30)},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
@@ -189,7 +202,7 @@ TEST_F(CharacterTest, MissingFilesGiveTheDefaultsOrThePlaceholder) {
 
 TEST_F(CharacterTest, NewIdsCountDownAndReuseTheHighestFreeOne) {
     const tb::Image d = chartest::picture(128, 256);
-    fs::create_directories(players() / "abc");  // not a number: plays no part
+    fs::create_directories(players() / "abc"); // not a number: plays no part
     EXPECT_EQ(game::save_character(*g, "a", ann, d, ""), "99998");
     EXPECT_EQ(game::save_character(*g, "b", ann, d, ""), "99997");
     EXPECT_EQ(game::save_character(*g, "c", ann, d, ""), "99996");
@@ -205,7 +218,8 @@ TEST_F(CharacterTest, NewIdsCountDownAndReuseTheHighestFreeOne) {
 TEST_F(CharacterTest, SavingOverAFolderRewritesItAndReturnsItsId) {
     fs::create_directories(players() / "321");
     write(players() / "321" / "data.txt", "old");
-    EXPECT_EQ(game::save_character(*g, "New", ann, chartest::picture(128, 256), ".\\Players\\321"), "321");
+    EXPECT_EQ(game::save_character(*g, "New", ann, chartest::picture(128, 256), ".\\Players\\321"),
+              "321");
     EXPECT_EQ(game::load_character(*g, ".\\Players\\321").nombre, "New");
     EXPECT_TRUE(fs::exists(players() / "321" / "surface.png"));
     EXPECT_FALSE(fs::exists(players() / "99998"));
@@ -214,7 +228,8 @@ TEST_F(CharacterTest, SavingOverAFolderRewritesItAndReturnsItsId) {
 TEST_F(CharacterTest, AFailedSaveIsReportedAndLeavesNothingHalfMade) {
     const tb::Image d = chartest::picture(128, 256);
     // A folder that is not there, or a path that is no id, is not written.
-    for (const char* target : {".\\Players\\555", ".\\Players\\..\\..\\x", "..\\x", ".\\Temp0", "/etc"}) {
+    for (const char* target :
+         {".\\Players\\555", ".\\Players\\..\\..\\x", "..\\x", ".\\Temp0", "/etc"}) {
         SCOPED_TRACE(target);
         EXPECT_EQ(game::save_character(*g, "x", ann, d, target), std::nullopt);
     }
@@ -248,7 +263,8 @@ TEST_F(CharacterTest, TheRivalsFolderReadsLikeAnyOtherAndOtherTextNamesNoFolder)
 
     // A folder outside Players reached through ".." is never read.
     write(work / "secret" / "data.txt", ann_data_txt);
-    for (const char* ref : {".\\Players\\..\\secret", "..\\secret", ".\\secret", "", ".\\Players\\", "Temp2"}) {
+    for (const char* ref :
+         {".\\Players\\..\\secret", "..\\secret", ".\\secret", "", ".\\Players\\", "Temp2"}) {
         SCOPED_TRACE(ref);
         const game::ficha_personaje f = game::load_character(*g, ref);
         EXPECT_EQ(f.nombre, "-----");
@@ -262,7 +278,8 @@ TEST(CarpetaPersonaje, OnlyDecimalIdsAndTheTwoTempFoldersNameAFolder) {
     EXPECT_EQ(game::carpeta_personaje(w, "./Players/7"), w / "Players" / "7");
     EXPECT_EQ(game::carpeta_personaje(w, "42"), w / "Players" / "42");
     EXPECT_EQ(game::carpeta_personaje(w, ".\\Temp1"), w / "Temp1");
-    for (const char* bad : {".\\Players\\12a", ".\\Players\\-1", ".\\Players\\1\\..", "Players", ".\\Temp01", "1 "})
+    for (const char* bad :
+         {".\\Players\\12a", ".\\Players\\-1", ".\\Players\\1\\..", "Players", ".\\Temp01", "1 "})
         EXPECT_EQ(game::carpeta_personaje(w, bad), std::nullopt) << bad;
     EXPECT_EQ(game::ruta_players("99998"), ".\\Players\\99998");
 }

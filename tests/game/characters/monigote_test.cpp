@@ -9,13 +9,15 @@ namespace {
 namespace fs = std::filesystem;
 
 class Renderer : public ::testing::Test {
-protected:
+  protected:
     Renderer() {
-        EXPECT_EQ(sprites.parse(*tb::io::read_text_file(fs::path(TUMBOLT_ASSET_DIR) / "sprites" / "manifest")),
+        EXPECT_EQ(sprites.parse(*tb::io::read_text_file(fs::path(TUMBOLT_ASSET_DIR) / "sprites" /
+                                                        "manifest")),
                   std::nullopt);
         m.player_x = 100;
         m.player_y = 200;
-        m.set_colores({1, 2, 3, 4, 5, 6, 7}); // head, T-shirt, sleeves, trousers, legs, hands, shoes
+        m.set_colores(
+            {1, 2, 3, 4, 5, 6, 7}); // head, T-shirt, sleeves, trousers, legs, hands, shoes
     }
     std::vector<tb::cmd::Image> draw(std::string_view pose) {
         canvas.clear();
@@ -127,7 +129,8 @@ TEST_F(Renderer, ThePropsAreDrawnFirstFromTheirShoulderAtThatArmsAngleUntinted) 
         EXPECT_EQ(cmds[0].color, tb::c_white);
         EXPECT_EQ(cmds[0].xscale, 2);
     }
-    for (const char* none : {"", "Levantado", "Hands up", "Telefono"}) EXPECT_EQ(draw(none).size(), 11U) << none;
+    for (const char* none : {"", "Levantado", "Hands up", "Telefono"})
+        EXPECT_EQ(draw(none).size(), 11U) << none;
 }
 
 TEST_F(Renderer, LeavingARaisedPoseKeepsTheLimbsRaisedUntilTheCallerSetsTheSwing) {
@@ -158,9 +161,11 @@ TEST(CharacterArt, EverySpriteIsListedWithItsSizeAndOriginAndEveryFrameHasItsPic
         const char* name;
         int frames, w, h;
     };
-    for (const Want& s : {Want{"spr_character_pieces", 6, 64, 112}, Want{"spr_movil_pasajero_avion_deco", 1, 32, 64},
-                          Want{"spr_pico_minero_escena", 1, 64, 80}, Want{"spr_garabato_vacio", 1, 128, 256},
-                          Want{"spr_garabato_default", 4, 128, 256}, Want{"spr_garabato_escenario", 8, 128, 256}}) {
+    for (const Want& s :
+         {Want{"spr_character_pieces", 6, 64, 112},
+          Want{"spr_movil_pasajero_avion_deco", 1, 32, 64},
+          Want{"spr_pico_minero_escena", 1, 64, 80}, Want{"spr_garabato_vacio", 1, 128, 256},
+          Want{"spr_garabato_default", 4, 128, 256}, Want{"spr_garabato_escenario", 8, 128, 256}}) {
         SCOPED_TRACE(s.name);
         const tb::SpriteInfo* i = t.get(t.find(s.name));
         ASSERT_NE(i, nullptr);
@@ -168,11 +173,13 @@ TEST(CharacterArt, EverySpriteIsListedWithItsSizeAndOriginAndEveryFrameHasItsPic
         EXPECT_EQ(i->width, s.w);
         EXPECT_EQ(i->height, s.h);
         for (int f = 0; f < s.frames; ++f) {
-            const fs::path p = dir / (s.frames == 1 ? std::string(s.name) + ".svg"
-                                                    : std::string(s.name) + "_" + std::to_string(f) + ".svg");
+            const fs::path p =
+                dir / (s.frames == 1 ? std::string(s.name) + ".svg"
+                                     : std::string(s.name) + "_" + std::to_string(f) + ".svg");
             const auto text = tb::io::read_text_file(p);
             ASSERT_TRUE(text.has_value()) << p;
-            EXPECT_NE(text->find("viewBox=\"0 0 " + std::to_string(s.w) + " " + std::to_string(s.h) + "\""),
+            EXPECT_NE(text->find("viewBox=\"0 0 " + std::to_string(s.w) + " " +
+                                 std::to_string(s.h) + "\""),
                       std::string::npos)
                 << p;
         }
