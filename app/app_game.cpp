@@ -2,6 +2,9 @@
 
 #include "app/test_room.hpp"
 #include "game/shell/rooms.hpp"
+#if TUMBOLT_TEST_BUILD
+#include "game/characters/character_sheet.hpp"
+#endif
 
 namespace app {
 
@@ -9,6 +12,9 @@ AppGame::AppGame(tb::Canvas& canvas, tb::Audio& audio, game::Paths paths, game::
     : game(canvas, audio, std::move(paths), services) {
     game::register_shell_rooms(game);
     add_test_room(game.world, game.particles, game.sound("snd_menu"));
+#if TUMBOLT_TEST_BUILD
+    game::add_character_sheet_room(game.world);
+#endif
 }
 
 } // namespace app
