@@ -50,6 +50,14 @@ std::string_view World::kind_name(KindId k) const {
     return it == kind_names_.end() ? std::string_view{} : std::string_view{it->second};
 }
 
+KindId World::kind_by_name(std::string_view name) const {
+    // Two kinds never share a name in practice; the lowest id wins so the answer is stable.
+    KindId found = no_kind;
+    for (const auto& [id, n] : kind_names_)
+        if (name == n && (found == no_kind || id < found)) found = id;
+    return found;
+}
+
 // ---- rooms ------------------------------------------------------------------------------------
 RoomId World::add_room(RoomDef def) {
     const auto id = static_cast<RoomId>(rooms_.size());

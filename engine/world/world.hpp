@@ -34,6 +34,8 @@ namespace tb {
 
 using RoomId = int;
 constexpr RoomId no_room = -1;
+/// What kind_by_name answers for a name no kind has: neither a kind nor `kind_all` (-1).
+constexpr KindId no_kind = -2;
 
 struct BackgroundLayer {
     SpriteId sprite = no_sprite;
@@ -154,6 +156,9 @@ public:
     [[nodiscard]] bool exists(Handle h) const { return get(h) != nullptr; }
     [[nodiscard]] bool is_a(KindId k, KindId base) const;
     [[nodiscard]] std::string_view kind_name(KindId k) const;
+    /// The kind of that name among the kinds this world knows (a kind becomes known when its
+    /// first instance is created); `no_kind` for any other name.
+    [[nodiscard]] KindId kind_by_name(std::string_view name) const;
 
     /// Creation-ordered snapshot of the active instances of a kind and every kind derived from it.
     [[nodiscard]] std::vector<Handle> instances_of(KindId base) const;

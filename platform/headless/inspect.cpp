@@ -56,14 +56,15 @@ std::vector<std::string> Inspector::report(const tb::World& w, const std::vector
         out.push_back(g + "=" + (it == globals_.end() ? std::string("?") : it->second(w)));
     }
     if (kind.empty()) return out;
+    // A registered name first, then any kind the world has met by that name; a name neither
+    // knows has no instances (a kind not created yet is not known to the world either).
+    tb::KindId id = tb::no_kind;
+    if (auto k = kinds_.find(kind); k != kinds_.end()) id = k->second;
+    else id = w.kind_by_name(kind);
     std::vector<tb::Instance*> objs;
-    if (auto k = kinds_.find(kind); k != kinds_.end()) {
-        for (tb::Handle h : w.instances_of(k->second))
+    if (id != tb::no_kind)
+        for (tb::Handle h : w.instances_of(id))
             if (tb::Instance* i = w.get(h)) objs.push_back(i);
-    } else {
-        for (tb::Handle h : w.instances_of(tb::kind_all))
-            if (tb::Instance* i = w.get(h); i && w.kind_name(i->kind()) == kind) objs.push_back(i);
-    }
     out.push_back(kind + ".count=" + std::to_string(objs.size()));
     for (std::size_t n = 0; n < objs.size(); ++n) {
         for (const auto& f : fields) {

@@ -24,7 +24,8 @@ public:
     Inspector();
     void add_global(const std::string& name, GlobalGetter g) { globals_[name] = std::move(g); }
     void add_field(const std::string& name, FieldGetter f) { fields_[name] = std::move(f); }
-    /// Names a kind so that the count and the fields include the kinds derived from it.
+    /// Names a kind under another name. Without it a kind is found by its own name once the
+    /// world has met it; either way the count and the fields include the kinds derived from it.
     void add_kind(const std::string& name, tb::KindId id) { kinds_[name] = id; }
     template <class T> void add_kind() { add_kind(T::kind_info.name, T::kind_info.id); }
 

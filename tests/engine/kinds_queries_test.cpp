@@ -145,4 +145,23 @@ TEST(KindNumbers, TwoClassesWithOneNumberAreRefused) {
     EXPECT_THROW(h.world.create<KindClashB>(0, 0), std::logic_error);
 }
 
+class KindNeverMade : public tb::Instance {
+    TB_KIND(KindNeverMade, tb::Instance, 9992)
+};
+
+// A kind is found by its name once the world has met it, parents included (they are met with
+// their first derived instance); every other name gives `no_kind`, never `kind_all`.
+TEST(KindByName, FindsTheKindsTheWorldHasMetAndNothingElse) {
+    tbtest::WorldHarness h;
+    h.start({.name = "rm_names"});
+    EXPECT_EQ(h.world.kind_by_name("Bomb"), tb::no_kind) << "not created yet";
+    h.world.create<tbtest::Bomb>(0, 0, nullptr, "bomb");
+    EXPECT_EQ(h.world.kind_by_name("Bomb"), tbtest::Bomb::kind_info.id);
+    EXPECT_EQ(h.world.kind_by_name("Bouncer"), tbtest::Bouncer::kind_info.id) << "the parent comes with it";
+    EXPECT_EQ(h.world.kind_by_name(tb::Instance::kind_info.name), tb::Instance::kind_info.id);
+    for (const char* name : {"KindNeverMade", "", "bomb", "Bomb "})
+        EXPECT_EQ(h.world.kind_by_name(name), tb::no_kind) << '"' << name << '"';
+    EXPECT_NE(tb::no_kind, tb::kind_all);
+}
+
 } // namespace

@@ -130,9 +130,14 @@ TEST(Inspector, PrintsGlobalsCountsAndFieldsOfAKindAndItsChildren) {
                                            "Marker[0].x=1.5", "Marker[0].y=2", "Marker[0].zz=?",
                                            "Marker[1].x=-3", "Marker[1].y=0.1", "Marker[1].zz=?"};
     EXPECT_EQ(lines, want);
-    // A kind not registered matches its exact name only.
-    const auto sub = tbh::Inspector().report(h.world, {}, "SubMarker", {"depth"});
-    EXPECT_EQ(sub, (std::vector<std::string>{"SubMarker.count=1", "SubMarker[0].depth=0"}));
+    // A kind not registered is found by the name the world knows it by, children included; a
+    // name no kind has counts nothing.
+    const tbh::Inspector bare;
+    EXPECT_EQ(bare.report(h.world, {}, "SubMarker", {"depth"}),
+              (std::vector<std::string>{"SubMarker.count=1", "SubMarker[0].depth=0"}));
+    EXPECT_EQ(bare.report(h.world, {}, "Marker", {"x"}),
+              (std::vector<std::string>{"Marker.count=2", "Marker[0].x=1.5", "Marker[1].x=-3"}));
+    EXPECT_EQ(bare.report(h.world, {}, "NoSuchKind", {"x"}), (std::vector<std::string>{"NoSuchKind.count=0"}));
 }
 
 } // namespace
