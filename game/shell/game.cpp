@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/shell/global_fields.hpp"
 #include "game/shell/startup.hpp"
 
 namespace game {
@@ -29,6 +30,8 @@ Game::Game(tb::Canvas& canvas, tb::Audio& audio, Paths p, Services s)
     get_nivel = get_nivel_sin_tabla;
     cargar_personajes_default = [](Game&) {};
     world.add_system(&frame_rate);
+    // The shared globals are part of every frame's state hash (replays and LAN checks see them).
+    world.hash_extra = [this](tb::StateHasher& h) { hash_globals(global, h); };
     fallbacks_ = std::move(fb);
 }
 
