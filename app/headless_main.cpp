@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/app_game.hpp"
+#include "game/shell/global_fields.hpp"
 #include "platform/headless/runner.hpp"
 #include "platform/sdl/sdl_image.hpp"
 
@@ -25,6 +26,11 @@ int main(int argc, char** argv) {
         services.sounds = &sounds;
         game = std::make_unique<app::AppGame>(canvas, audio, game::Paths{assets, work}, services);
         return game->game.world;
+    };
+    // Every shared global by its name, read from the game the world belongs to.
+    hooks.inspect = [&](tbh::Inspector& in) {
+        for (const game::GlobalField& f : game::global_fields)
+            in.add_global(std::string(f.name), [&game, &f](const tb::World&) { return game::global_text(game->game.global, f); });
     };
     return tbh::run(opt, hooks, std::cout, std::cerr);
 }

@@ -21,8 +21,8 @@ namespace game {
 using PartInts = std::array<int, part_slots>;
 using PartLevelInts = std::array<std::array<int, levels_per_part>, part_slots>;
 /// A global as a member of `Global`, one alternative per type the globals use.
-using GlobalMember = std::variant<int Global::*, double Global::*, std::string Global::*, PartInts Global::*,
-                                  PartLevelInts Global::*>;
+using GlobalMember = std::variant<int Global::*, double Global::*, std::string Global::*,
+                                  PartInts Global::*, PartLevelInts Global::*>;
 
 enum class GlobalUse {
     plain,

@@ -64,7 +64,10 @@ std::vector<std::string> members_of(const std::string& body) {
                 const char ch = cur[k];
                 if (ch == '<' || ch == '[') ++dd;
                 if (ch == '>' || ch == ']') --dd;
-                if (dd == 0 && (ch == '=' || ch == '{')) { cut = k; break; }
+                if (dd == 0 && (ch == '=' || ch == '{')) {
+                    cut = k;
+                    break;
+                }
             }
             if (auto n = last_identifier(cur.substr(0, cut)); !n.empty()) names.push_back(n);
             cur.clear();
@@ -72,7 +75,10 @@ std::vector<std::string> members_of(const std::string& body) {
         for (char ch : st) {
             if (ch == '<' || ch == '{' || ch == '[') ++d;
             if (ch == '>' || ch == '}' || ch == ']') --d;
-            if (ch == ',' && d == 0) { declarator(); continue; }
+            if (ch == ',' && d == 0) {
+                declarator();
+                continue;
+            }
             cur += ch;
         }
         declarator();
@@ -92,13 +98,15 @@ Declared parse_global_header() {
     text = std::regex_replace(text, std::regex(R"(/\*[\s\S]*?\*/)"), "");
     Declared out;
     static const std::regex head(R"(struct\s+(\w+)\s*(:[^;{]*)?\{)");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), head); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), head);
+         it != std::sregex_iterator(); ++it) {
         const auto& m = *it;
         out.structs.push_back(m[1].str());
         if (m[1].str() == "Global") {
             std::string bases = m[2].str();
             static const std::regex base(R"((\w+)\s*(,|$))");
-            for (auto b = std::sregex_iterator(bases.begin(), bases.end(), base); b != std::sregex_iterator(); ++b)
+            for (auto b = std::sregex_iterator(bases.begin(), bases.end(), base);
+                 b != std::sregex_iterator(); ++b)
                 out.global_bases.push_back((*b)[1].str());
         }
         // The body up to the matching brace.
@@ -110,7 +118,8 @@ Declared parse_global_header() {
             if (text[i] == '}' && --depth == 0) break;
             body += text[i];
         }
-        for (auto& n : members_of(body)) out.members.push_back(n);
+        for (auto& n : members_of(body))
+            out.members.push_back(n);
     }
     return out;
 }
@@ -121,13 +130,15 @@ TEST(GlobalFields, TheTableNamesEveryMemberOfGlobalInDeclarationOrder) {
     // Every base of Global is declared in global.hpp, so the members read above are all of them.
     for (const auto& b : d.global_bases)
         EXPECT_NE(std::find(d.structs.begin(), d.structs.end(), b), d.structs.end()) << b;
-    EXPECT_EQ(d.global_bases.size() + 1, d.structs.size()) << "a struct in global.hpp Global does not derive from";
+    EXPECT_EQ(d.global_bases.size() + 1, d.structs.size())
+        << "a struct in global.hpp Global does not derive from";
 
     std::vector<std::string> want;
     for (const auto& n : d.members)
         if (n != "widget_assets") want.push_back(n); // a cache of asset ids, left out on purpose
     std::vector<std::string> table;
-    for (const auto& f : game::global_fields) table.emplace_back(f.name);
+    for (const auto& f : game::global_fields)
+        table.emplace_back(f.name);
     EXPECT_EQ(table, want);
 }
 
@@ -144,10 +155,18 @@ TEST(GlobalFields, TheMemberReaderSeesEveryFormOfDeclaration) {
 }
 
 /// Changes one value so that it differs from what it was.
-void nudge(int& v) { v += 7; }
-void nudge(double& v) { v += 0.5; }
-void nudge(std::string& v) { v += "x"; }
-template <class T, std::size_t N> void nudge(std::array<T, N>& a) { nudge(a[N - 1]); }
+void nudge(int& v) {
+    v += 7;
+}
+void nudge(double& v) {
+    v += 0.5;
+}
+void nudge(std::string& v) {
+    v += "x";
+}
+template <class T, std::size_t N> void nudge(std::array<T, N>& a) {
+    nudge(a[N - 1]);
+}
 
 std::uint64_t hash_of(const game::Global& g) {
     tb::StateHasher h;
@@ -160,7 +179,8 @@ std::uint64_t hash_of(const game::Global& g) {
 TEST(GlobalFields, EachRowReachesItsOwnGlobalAndTheHashSeesIt) {
     const game::Global base;
     std::vector<std::string> before;
-    for (const auto& f : game::global_fields) before.push_back(game::global_text(base, f));
+    for (const auto& f : game::global_fields)
+        before.push_back(game::global_text(base, f));
 
     for (std::size_t n = 0; n < game::global_fields.size(); ++n) {
         const auto& row = game::global_fields[n];
@@ -194,12 +214,14 @@ TEST(GlobalFields, ValuesPrintAsOneLineEach) {
     EXPECT_EQ(game::global_text(g, "bg_x_menu"), "0");
     EXPECT_EQ(game::global_text(g, "publicidad_id"), "");
     std::string parts = "0,1";
-    for (int i = 2; i < game::part_slots; ++i) parts += ",0";
+    for (int i = 2; i < game::part_slots; ++i)
+        parts += ",0";
     EXPECT_EQ(game::global_text(g, "first_time_mundo_aventura"), parts);
     const std::string superado = *game::global_text(g, "aventura_nivel_superado");
     EXPECT_EQ(superado.substr(0, 32), "0,0,1,0,0,0,0,0;3,0,0,0,0,0,0,0;");
     EXPECT_EQ(std::count(superado.begin(), superado.end(), ';'), game::part_slots - 1);
-    EXPECT_EQ(game::global_text(g, "cuenta_nombre"), "ana\\nidioma=1\\\\") << "a typed line break stays in its line";
+    EXPECT_EQ(game::global_text(g, "cuenta_nombre"), "ana\\nidioma=1\\\\")
+        << "a typed line break stays in its line";
     EXPECT_EQ(game::global_text(g, "archivo_player1"), "a\\x01");
     EXPECT_EQ(game::global_text(g, "cuenta_password"), "(hidden)");
     EXPECT_EQ(game::global_text(g, "registro_temp_pass"), "(hidden)");
