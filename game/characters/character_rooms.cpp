@@ -1,0 +1,25 @@
+#include "game/characters/character_rooms.hpp"
+
+#include "game/characters/character_list.hpp"
+#include "game/characters/editor.hpp"
+
+namespace game {
+
+namespace {
+tb::RoomDef sala(const char* name, void (*populate)(tb::World&)) {
+    tb::RoomDef d;
+    d.name = name;
+    d.populate = populate;
+    return d;
+}
+} // namespace
+
+void register_character_rooms(Game& game) {
+    tb::World& w = game.world;
+    w.add_room(sala(rm_character_list, [](tb::World& wd) { wd.create<player_select>(0, 0); }));
+    w.add_room(sala(rm_character_list_simple, [](tb::World& wd) { wd.create<player_select>(0, 0); }));
+    w.add_room(sala(rm_galeria_online, [](tb::World& wd) { wd.create<player_select>(0, 0); }));
+    w.add_room(sala(rm_character_editor, [](tb::World& wd) { wd.create<CharEditor_CTRL>(0, 0); }));
+}
+
+} // namespace game
