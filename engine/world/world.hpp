@@ -115,6 +115,8 @@ public:
     void room_goto(RoomId r) { if (room_def(r)) pending_room_ = r; }
     void room_goto(std::string_view name) { room_goto(room_id(name)); }
     void room_restart() { pending_room_ = room_; }
+    /// Takes back a room change asked for earlier in this frame (a screen that must stay).
+    void room_goto_cancel() { pending_room_ = no_room; }
     [[nodiscard]] RoomId pending_room() const { return pending_room_; }
     int room_width = 0, room_height = 0;
     std::vector<BackgroundLayer> backgrounds;

@@ -133,7 +133,7 @@ std::string CharEditor_CTRL::guardar() {
     gl.transicion_fade_out = 0;
     const std::string player1 = gl.archivo_player1;
     world().after_draw([this, player1] {
-        world().room_goto(tb::no_room);
+        world().room_goto_cancel();
         global().archivo_player1 = player1;
         (void)crear_por_numero(game(), alert_error_inesperado, 0, 0);
     });

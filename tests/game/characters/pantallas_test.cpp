@@ -1,0 +1,304 @@
+// The character list and the editor in their rooms, driven by pointer and keys.
+#include "tests/game/characters/pantallas_fixture.hpp"
+
+#include "game/characters/character_list.hpp"
+#include "game/characters/editor.hpp"
+#include "game/characters/lienzo.hpp"
+#include "game/shell/dialogs/boton_base.hpp"
+#include "game/shell/dialogs/seams.hpp"
+
+namespace {
+
+using pantallas::PantallaTest;
+
+int frames_de_recuadro(const pantallas::PixelCanvas& c, tb::SpriteId s, int frame) {
+    int n = 0;
+    for (const auto& i : c.all<tb::cmd::Image>())
+        if (i.image.id == s && i.image.subimg == frame) ++n;
+    return n;
+}
+
+/// The centre of slot i on the desktop 1072-wide page.
+std::pair<double, double> centro_slot(int i) {
+    const game::CajaSlot b = game::caja_slot(game::disposicion_lista(false, 1072), i);
+    return {(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2};
+}
+
+TEST_F(PantallaTest, CpuBattlePicksBothSidesThenStartLeadsToTheStageSelect) {
+    crear_personaje("Ana");
+    crear_personaje("Bea");
+    crear_personaje("Cai");
+    game::Global& gl = g->global;
+    gl.modo_juego_nombre = "2J-Combate-CPU";
+    entrar(game::rm_character_list);
+    step();
+    auto* ps = g->world.first<game::player_select>();
+    ASSERT_NE(ps, nullptr);
+    ASSERT_EQ(ps->total, 3);
+    EXPECT_EQ(gl.modo_1_or_2_players, 2);
+    const auto [x0, y0] = centro_slot(0);
+    const auto [x2, y2] = centro_slot(2);
+    click(x0, y0);
+    EXPECT_EQ(gl.turno_elegir_personaje, 1);
+    EXPECT_EQ(gl.archivo_player1, ps->carpetas[0]);
+    EXPECT_EQ(ps->header_title, "Select Player 2");
+    mover(x2, y2);
+    canvas.clear();
+    step();
+    const tb::SpriteId recuadro = g->sprite("spr_recuadro_personajes");
+    EXPECT_EQ(frames_de_recuadro(canvas, recuadro, game::recuadro_cpu), 1) << "the CPU's pointer mark";
+    pulsar();
+    step();
+    soltar();
+    step();
+    EXPECT_EQ(gl.turno_elegir_personaje, 2);
+    EXPECT_EQ(gl.archivo_player2, ps->carpetas[2]);
+    canvas.clear();
+    step();
+    EXPECT_EQ(frames_de_recuadro(canvas, recuadro, game::recuadro_p1), 1);
+    EXPECT_EQ(frames_de_recuadro(canvas, recuadro, game::recuadro_cpu), 1) << "player 2's pick in the CPU's look";
+    click(536, 558); // Start!
+    for (int i = 0; i < 20 && room() == game::rm_character_list; ++i) step();
+    EXPECT_EQ(room(), "rm_select_level");
+}
+
+TEST_F(PantallaTest, OnePickCampaignStoresTheCampaignCharacter) {
+    crear_personaje("Ana");
+    game::Global& gl = g->global;
+    gl.modo_juego_nombre = "Aventura";
+    entrar(game::rm_character_list);
+    step();
+    const auto [x, y] = centro_slot(0);
+    click(x, y);
+    EXPECT_EQ(gl.turno_elegir_personaje, 2);
+    click(536, 558);
+    for (int i = 0; i < 20 && room() == game::rm_character_list; ++i) step();
+    EXPECT_EQ(room(), "rm_menu_aventura");
+    EXPECT_EQ(gl.aventura_personaje_elegido, gl.archivo_player1);
+}
+
+TEST_F(PantallaTest, DeletedPickLeavesNoMarkAndCannotStart) {
+    crear_personaje("Ana");
+    const std::string bea = crear_personaje("Bea");
+    crear_personaje("Cai");
+    game::Global& gl = g->global;
+    gl.modo_juego_nombre = "1J-Contrareloj";
+    entrar(game::rm_character_list);
+    step();
+    auto* ps = g->world.first<game::player_select>();
+    const int i_bea = static_cast<int>(std::find(ps->carpetas.begin(), ps->carpetas.end(), bea) - ps->carpetas.begin());
+    const auto [x, y] = centro_slot(i_bea);
+    click(x, y);
+    ASSERT_EQ(gl.archivo_player1, bea);
+    // Edit mode deletes Bea (what action code 8 does), and the room starts again.
+    ASSERT_TRUE(game::borrar_carpeta_personaje(*g, bea));
+    g->world.room_restart();
+    step();
+    mover(1000, 20);
+    canvas.clear();
+    step();
+    EXPECT_EQ(gl.turno_elegir_personaje, 0);
+    EXPECT_EQ(gl.p1x, -1);
+    EXPECT_EQ(frames_de_recuadro(canvas, g->sprite("spr_recuadro_personajes"), game::recuadro_p1), 0);
+    EXPECT_EQ(g->world.first<game::player_select>()->header_title, "Select Player 1");
+}
+
+TEST_F(PantallaTest, EditModeOpensTheEditQuestionAndBackLeavesIt) {
+    const std::string ana = crear_personaje("Ana");
+    game::Global& gl = g->global;
+    gl.modo_juego_nombre = "2J-Combate-Offline";
+    entrar(game::rm_character_list);
+    step();
+    click(536 - 105, 558); // Edit
+    EXPECT_EQ(gl.turno_elegir_editando, 1);
+    const auto [x, y] = centro_slot(0);
+    click(x, y);
+    EXPECT_EQ(gl.archivo_editor_reduced, ana);
+    EXPECT_EQ(gl.archivo_editor, game::ruta_players(ana));
+    EXPECT_NE(game::ui::find_object_named(g->world, "pregunta_editar_personaje"), nullptr);
+    EXPECT_EQ(gl.turno_elegir_personaje, 0) << "nothing picked";
+}
+
+TEST_F(PantallaTest, EditOnlyRoomStartsInEditModeAndPagesAtTwentyOne) {
+    for (int i = 0; i < 21; ++i) crear_personaje("P" + std::to_string(i));
+    entrar(game::rm_character_list_simple);
+    step();
+    EXPECT_EQ(g->global.turno_elegir_editando, 1);
+    auto* ps = g->world.first<game::player_select>();
+    EXPECT_EQ(ps->fichas.size(), 20U);
+    click(1072 - 45, 558); // ">"
+    step();
+    ps = g->world.first<game::player_select>();
+    EXPECT_EQ(g->global.pagina_selector_personajes, 1);
+    EXPECT_EQ(ps->fichas.size(), 1U);
+}
+
+// ---- the editor ----
+
+class EditorTest : public PantallaTest {
+  protected:
+    void abrir(const std::string& archivo = "") {
+        g->global.archivo_editor = archivo;
+        entrar(game::rm_character_editor);
+        step();
+        e = g->world.first<game::CharEditor_CTRL>();
+        ASSERT_NE(e, nullptr);
+        // A 3 x 3 opaque white pen, its origin at its centre, in place of the sheet's picture.
+        tb::Image img = chartest::picture(3, 3);
+        for (std::size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = 255;
+        e->pinceles_cargados[{1, 1}] = {img, 1, 1};
+    }
+    void dibujar() {
+        click(1072 - 220, 60); // Draw
+        ASSERT_EQ(e->menu, game::menu_dibujo);
+    }
+    game::CharEditor_CTRL* e = nullptr;
+};
+
+TEST_F(EditorTest, NewCharacterStartsBlank) {
+    abrir();
+    EXPECT_EQ(e->namae, "");
+    EXPECT_EQ(e->color_zapatos, tb::c_white);
+    EXPECT_EQ(e->scale, 2);
+    EXPECT_EQ(e->player_x, 231);
+    EXPECT_EQ(e->player_y, 253);
+    EXPECT_EQ(e->brush, 1);
+    EXPECT_EQ(e->selected_brush, 1);
+    EXPECT_EQ(game::color_seleccion(*e), tb::c_black);
+}
+
+TEST_F(EditorTest, AStrokePaintsTheLayerAndCtrlZUndoesOnceAndRedoes) {
+    abrir();
+    dibujar();
+    e->colorZ = 255; // white pen
+    mover(231, 253);
+    pulsar();
+    step(); // opens and paints at (64, 128)
+    EXPECT_TRUE(e->lienzo.trazo_abierto());
+    mover(241, 253);
+    step();
+    mover(900, 253); // out past the canvas's edge: the line stops there
+    step();
+    soltar();
+    step();
+    EXPECT_FALSE(e->lienzo.trazo_abierto());
+    EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 64, 128).a, 255);
+    EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 69, 128).a, 255);
+    EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 66, 128).a, 0) << "a continuous brush paints where the pointer is";
+    tecla(tb::vk_control, true);
+    tecla('Z', true);
+    step(3); // held: one undo
+    EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 64, 128).a, 0);
+    tecla('Z', false);
+    step();
+    tecla('Z', true);
+    step();
+    EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 64, 128).a, 255) << "a new press redoes";
+}
+
+TEST_F(EditorTest, EraserClearsWhatThePenDrew) {
+    abrir();
+    dibujar();
+    click(231, 253);
+    ASSERT_EQ(game::pixel_de(e->lienzo.actual(), 64, 128).a, 255);
+    e->current_part = game::herramienta_goma;
+    click(231, 253);
+    EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 64, 128).a, 0);
+    EXPECT_EQ(game::pixel_de(e->lienzo.anterior(), 64, 128).a, 255);
+}
+
+TEST_F(EditorTest, EyedropperReadsThePixelUnderThePointer) {
+    abrir();
+    dibujar();
+    e->current_part = game::herramienta_cuentagotas;
+    const tb::Color naranja = tb::make_color_rgb(242, 140, 40);
+    canvas.pixels[{120, 200}] = naranja;
+    mover(120.6, 200.2);
+    pulsar();
+    step();
+    EXPECT_EQ(canvas.leidos.back(), (std::pair{120, 200}));
+    EXPECT_EQ(e->colorX, tb::color_get_hue(naranja));
+    EXPECT_EQ(e->colorY, tb::color_get_saturation(naranja));
+    EXPECT_EQ(e->colorZ, tb::color_get_value(naranja));
+    soltar();
+    step();
+    EXPECT_EQ(e->lienzo.actual().rgba, e->lienzo.anterior().rgba) << "an undo point that changes nothing";
+}
+
+TEST_F(EditorTest, SecretNameUnlocksTheSongAndSavesNothing) {
+    abrir();
+    e->namae = "Ostrel";
+    click(1072 - 330, 603 - 60); // Save
+    EXPECT_EQ(g->global.easter_egg_OV, 1);
+    EXPECT_NE(game::ui::find_object_named(g->world, "alert_desbloquear_musicaOV"), nullptr);
+    EXPECT_TRUE(game::listar_personajes(work / "Players").empty());
+    static_cast<game::boton_base*>(game::ui::find_object_named(g->world, "alert_desbloquear_musicaOV"))->terminar_ya();
+    step();
+    click(1072 - 330, 603 - 60); // Save again: the save question
+    EXPECT_NE(game::ui::find_object_named(g->world, "pregunta_guardar_pj_editado"), nullptr);
+}
+
+TEST_F(EditorTest, OrdinaryCapitalsOfTheSecretAreJustNames) {
+    abrir();
+    e->namae = "OSTREL";
+    click(1072 - 330, 603 - 60);
+    EXPECT_EQ(g->global.easter_egg_OV, 0);
+    EXPECT_NE(game::ui::find_object_named(g->world, "pregunta_guardar_pj_editado"), nullptr);
+}
+
+TEST_F(EditorTest, SaveWritesTheLayerAndColours) {
+    abrir();
+    dibujar();
+    click(231, 253);
+    e->namae = "Dana";
+    e->color_cabeza = 255;
+    const std::string id = e->guardar();
+    ASSERT_FALSE(id.empty());
+    const game::ficha_personaje f = game::load_character(*g, id);
+    EXPECT_EQ(f.nombre, "Dana");
+    EXPECT_EQ(f.colores.color_cabeza, 255U);
+    EXPECT_EQ(game::pixel_de(f.garabato_pixeles, 64, 128).a, 255);
+}
+
+TEST_F(EditorTest, AFailingSaveKeepsTheEditorOpenWithItsDrawingAndSaysSo) {
+    abrir();
+    dibujar();
+    click(231, 253);
+    e->namae = "Dana";
+    png.fail_encoding = true;
+    // What action code 3 does: save, then go back to the list.
+    EXPECT_EQ(g->hooks.save_character(), "");
+    g->world.room_goto(g->global.previous_room_character_list);
+    step();
+    EXPECT_EQ(room(), game::rm_character_editor);
+    EXPECT_EQ(g->world.first<game::CharEditor_CTRL>(), nullptr) << "suspended under the alert";
+    EXPECT_NE(game::ui::find_object_named(g->world, "alert_error_inesperado"), nullptr);
+    EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 64, 128).a, 255);
+    EXPECT_TRUE(e->guardado_fallido);
+    EXPECT_TRUE(game::listar_personajes(work / "Players").empty());
+}
+
+TEST_F(EditorTest, EditingAFolderLoadsItsRecordAndLayer) {
+    game::colores_personaje c{1, 2, 3, 4, 5, 6, 7};
+    tb::Image capa = game::garabato_transparente();
+    chartest::set_pixel(capa, 10, 20, 200);
+    const auto id = game::save_character(*g, "Eli", c, capa, "");
+    ASSERT_TRUE(id);
+    abrir(game::ruta_players(*id));
+    EXPECT_EQ(e->namae, "Eli");
+    EXPECT_EQ(e->color_cabeza, 1U);
+    EXPECT_EQ(e->color_manos, 6U);       // HANDS, the sixth in the file
+    EXPECT_EQ(e->color_pantalones, 4U);  // BOTTOM
+    EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 10, 20).a, 255);
+}
+
+TEST_F(EditorTest, HooksLeaveWithTheEditor) {
+    abrir();
+    EXPECT_TRUE(g->hooks.save_character);
+    g->world.room_goto("rm_menu");
+    step();
+    EXPECT_FALSE(g->hooks.save_character);
+    EXPECT_FALSE(g->hooks.editor_namae);
+}
+
+} // namespace
