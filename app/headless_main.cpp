@@ -32,5 +32,6 @@ int main(int argc, char** argv) {
         for (const game::GlobalField& f : game::global_fields)
             in.add_global(std::string(f.name), [&game, &f](const tb::World&) { return game::global_text(game->game.global, f); });
     };
+    hooks.finish = [&] { game.reset(); };
     return tbh::run(opt, hooks, std::cout, std::cerr);
 }

@@ -1,6 +1,8 @@
 #include "game/characters/editor.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "game/characters/monigote.hpp"
 #include "game/characters/pinceles.hpp"
@@ -162,6 +164,7 @@ bool CharEditor_CTRL::tinta_el_pincel() const { return hoja_pinceles(selected_br
 void CharEditor_CTRL::on_user_event(int n) {
     if (n != 4) return;
     lienzo.deshacer();
+    ultimo_punto_.reset();
     control_zeta = 1;
 }
 
@@ -196,10 +199,30 @@ void CharEditor_CTRL::trazos() {
         const PincelCargado& p = pincel(selected_brush, brush);
         const PincelPixeles pp{&p.imagen, p.xorig, p.yorig};
         const auto [u, v] = punto_capa(*this, px, py);
-        if (current_part == herramienta_goma) lienzo.borrar(pp, u, v);
-        else lienzo.pintar(pp, u, v, hoja.tintada ? std::optional<tb::Color>(current_color) : std::nullopt);
+        const std::optional<tb::Color> tinte = hoja.tintada ? std::optional<tb::Color>(current_color) : std::nullopt;
+        auto poner = [&](int x, int y) {
+            if (current_part == herramienta_goma) lienzo.borrar(pp, x, y);
+            else lienzo.pintar(pp, x, y, tinte);
+        };
+        // A held brush joins this frame's point to the last one it painted, so a fast drag
+        // draws a line rather than a trail of dots. Stamps land once, where they are let go.
+        const bool arrastre = held && (hoja.continua || current_part == herramienta_goma);
+        if (arrastre && ultimo_punto_ && lienzo.trazo_abierto()) {
+            const auto [u0, v0] = *ultimo_punto_;
+            const int pasos = std::max(std::abs(u - u0), std::abs(v - v0));
+            for (int k = 1; k <= pasos; ++k)
+                poner(static_cast<int>(std::lround(u0 + (u - u0) * k / static_cast<double>(pasos))),
+                      static_cast<int>(std::lround(v0 + (v - v0) * k / static_cast<double>(pasos))));
+            if (pasos == 0) poner(u, v);
+        } else {
+            poner(u, v);
+        }
+        ultimo_punto_ = arrastre ? std::optional<std::pair<int, int>>(std::pair{u, v}) : std::nullopt;
+    } else {
+        ultimo_punto_.reset();
     }
     if (released) lienzo.cerrar_trazo();
+    if (!lienzo.trazo_abierto()) ultimo_punto_.reset();
 }
 
 void CharEditor_CTRL::draw_capa(tb::Canvas& c) {

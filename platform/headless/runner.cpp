@@ -136,6 +136,10 @@ int run(const RunOptions& opt, const GameHooks& hooks, std::ostream& out, std::o
     tb::NullAudio audio(&sounds);
 
     tb::World& world = hooks.make(canvas, audio, sounds, assets, work);
+    struct Finish {
+        const GameHooks& h;
+        ~Finish() { if (h.finish) h.finish(); }
+    } finish{hooks};
     world.rng().reseed(o.seed);
     if (script) world.set_input_source(&*script);
     Inspector inspector;

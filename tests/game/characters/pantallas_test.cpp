@@ -184,7 +184,8 @@ TEST_F(EditorTest, AStrokePaintsTheLayerAndCtrlZUndoesOnceAndRedoes) {
     EXPECT_FALSE(e->lienzo.trazo_abierto());
     EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 64, 128).a, 255);
     EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 69, 128).a, 255);
-    EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 66, 128).a, 0) << "a continuous brush paints where the pointer is";
+    EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 66, 128).a, 255) << "a held brush joins its points";
+    EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 64, 131).a, 0);
     tecla(tb::vk_control, true);
     tecla('Z', true);
     step(3); // held: one undo
