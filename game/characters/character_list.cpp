@@ -16,7 +16,9 @@ namespace {
 
 constexpr int pregunta_nuevo_personaje = 212, pregunta_editar_personaje = 213;
 
-std::string texto(const Game& g, int id) { return g.texts.texto_idioma(g.global.idioma, id); }
+std::string texto(const Game& g, int id) {
+    return g.texts.texto_idioma(g.global.idioma, id);
+}
 
 /// Drops the last UTF-8 character.
 void quitar_ultimo(std::string& s) {
@@ -41,7 +43,8 @@ void player_select::on_create() {
            : room == rm_galeria_online      ? Sala::galeria
                                             : Sala::lista;
     disposicion = disposicion_lista(g.is_android(), static_cast<int>(view_rect(world()).w));
-    gl.modo_1_or_2_players = picks_por_modo(gl.modo_juego_nombre, sala == Sala::galeria, gl.modo_1_or_2_players);
+    gl.modo_1_or_2_players =
+        picks_por_modo(gl.modo_juego_nombre, sala == Sala::galeria, gl.modo_1_or_2_players);
 
     tb::BackgroundLayer fondo;
     fondo.sprite = g.sprite("bg_menu");
@@ -67,8 +70,10 @@ void player_select::on_create() {
     fichas.reserve(static_cast<std::size_t>(n));
     c.draw_set_font(fnt_descriptions_);
     for (int i = 0; i < n; ++i) {
-        ficha_personaje f = load_character(g, carpetas[static_cast<std::size_t>(pagina * disposicion.por_pagina + i)]);
-        while (!f.nombre.empty() && c.string_width(f.nombre) > 81.0 * disposicion.escala) quitar_ultimo(f.nombre);
+        ficha_personaje f = load_character(
+            g, carpetas[static_cast<std::size_t>(pagina * disposicion.por_pagina + i)]);
+        while (!f.nombre.empty() && c.string_width(f.nombre) > 81.0 * disposicion.escala)
+            quitar_ultimo(f.nombre);
         fichas.push_back(std::move(f));
     }
 
@@ -83,9 +88,12 @@ int player_select::marca_puntero() const {
     if (sala == Sala::galeria) return recuadro_galeria;
     if (gl.turno_elegir_editando == 1) return recuadro_editar;
     switch (gl.turno_elegir_personaje) {
-    case 0: return recuadro_p1;
-    case 1: return gl.modo_juego_nombre == "2J-Combate-CPU" ? recuadro_cpu : recuadro_p2;
-    default: return recuadro_listo;
+    case 0:
+        return recuadro_p1;
+    case 1:
+        return gl.modo_juego_nombre == "2J-Combate-CPU" ? recuadro_cpu : recuadro_p2;
+    default:
+        return recuadro_listo;
     }
 }
 
@@ -147,7 +155,8 @@ void player_select::on_draw(tb::Canvas& c) {
     for (int i = 0; i < n; ++i) {
         const CajaSlot b = caja_slot(disposicion, i);
         const ficha_personaje& f = fichas[static_cast<std::size_t>(i)];
-        c.draw_text_color(b.x1 + (android ? 95 : 48), b.y1 + (android ? 368 : 174), f.nombre, tb::c_black, 1);
+        c.draw_text_color(b.x1 + (android ? 95 : 48), b.y1 + (android ? 368 : 174), f.nombre,
+                          tb::c_black, 1);
         monigote m;
         m.set_colores(f.colores);
         m.player_x = b.x1 + (android ? 100 : 50);
@@ -159,10 +168,14 @@ void player_select::on_draw(tb::Canvas& c) {
     c.draw_set_halign(tb::HAlign::Left);
 
     // 4. The title.
-    if (gl.turno_elegir_editando == 1) header_title = texto(g, txt::edit_character_title);
-    else if (gl.turno_elegir_personaje == 0) header_title = texto(g, txt::select_player1);
-    else if (gl.turno_elegir_personaje == 1) header_title = texto(g, txt::select_player2);
-    else header_title = texto(g, txt::start_game);
+    if (gl.turno_elegir_editando == 1)
+        header_title = texto(g, txt::edit_character_title);
+    else if (gl.turno_elegir_personaje == 0)
+        header_title = texto(g, txt::select_player1);
+    else if (gl.turno_elegir_personaje == 1)
+        header_title = texto(g, txt::select_player2);
+    else
+        header_title = texto(g, txt::start_game);
 
     // 5. Buttons. They act whatever the fade state.
     constexpr double y = 558;
@@ -170,7 +183,8 @@ void player_select::on_draw(tb::Canvas& c) {
         gl.pagina_selector_personajes = pagina - 1;
         world().room_restart();
     }
-    if (hay_pagina_siguiente(total, pagina, disposicion.por_pagina) && draw_botonXL(g, c, W - 45, y, ">", 70) == 1) {
+    if (hay_pagina_siguiente(total, pagina, disposicion.por_pagina) &&
+        draw_botonXL(g, c, W - 45, y, ">", 70) == 1) {
         gl.pagina_selector_personajes = pagina + 1;
         world().room_restart();
     }
@@ -182,18 +196,22 @@ void player_select::on_draw(tb::Canvas& c) {
             trans_flag = trans_cover;
         }
     } else if (sala == Sala::simple) {
-        if (draw_botonXL(g, c, cx, y, texto(g, txt::list_new), 180) == 1) crear_objeto = pregunta_nuevo_personaje;
+        if (draw_botonXL(g, c, cx, y, texto(g, txt::list_new), 180) == 1)
+            crear_objeto = pregunta_nuevo_personaje;
     } else {
-        if (draw_botonXL(g, c, cx - 105, y, texto(g, txt::list_edit), 180) == 1) gl.turno_elegir_editando = 1;
-        if (draw_botonXL(g, c, cx + 105, y, texto(g, txt::list_new), 180) == 1) crear_objeto = pregunta_nuevo_personaje;
+        if (draw_botonXL(g, c, cx - 105, y, texto(g, txt::list_edit), 180) == 1)
+            gl.turno_elegir_editando = 1;
+        if (draw_botonXL(g, c, cx + 105, y, texto(g, txt::list_new), 180) == 1)
+            crear_objeto = pregunta_nuevo_personaje;
     }
 
     // 6. The record box of the time trials.
     if (gl.modo_juego_nombre == "1J-Contrareloj" || gl.modo_juego_nombre == "2J-Contrareloj") {
         const double rw = world().room_width;
-        draw_botonSXL_const(g, c, rw - 151, 34,
-                            texto_record(gl.record_CR_minutos, gl.record_CR_segundos, gl.record_CR_milisegundos),
-                            235);
+        draw_botonSXL_const(
+            g, c, rw - 151, 34,
+            texto_record(gl.record_CR_minutos, gl.record_CR_segundos, gl.record_CR_milisegundos),
+            235);
         c.draw_sprite(spr_corona_, 0, rw - 240, 34);
     }
 

@@ -17,7 +17,8 @@ tb::RoomDef sala(const char* name, void (*populate)(tb::World&)) {
 void register_character_rooms(Game& game) {
     tb::World& w = game.world;
     w.add_room(sala(rm_character_list, [](tb::World& wd) { wd.create<player_select>(0, 0); }));
-    w.add_room(sala(rm_character_list_simple, [](tb::World& wd) { wd.create<player_select>(0, 0); }));
+    w.add_room(
+        sala(rm_character_list_simple, [](tb::World& wd) { wd.create<player_select>(0, 0); }));
     w.add_room(sala(rm_galeria_online, [](tb::World& wd) { wd.create<player_select>(0, 0); }));
     w.add_room(sala(rm_character_editor, [](tb::World& wd) { wd.create<CharEditor_CTRL>(0, 0); }));
 }

@@ -11,21 +11,26 @@
 namespace game {
 
 void colorbox(CharEditor_CTRL& e, tb::Canvas& c) {
-    if (e.current_part == herramienta_ninguna || (e.menu != menu_dibujo && e.menu != menu_colorear)) return;
+    if (e.current_part == herramienta_ninguna || (e.menu != menu_dibujo && e.menu != menu_colorear))
+        return;
     Game& g = e.game();
     const double W = c.screen_width(), H = c.screen_height();
     const GeometriaColorbox b = geometria_colorbox(W, H);
 
-    c.draw_sprite_ext(g.sprite("spr_all_colors"), 0, W - 228, std::floor(H / 2) - 50, 2, 2, 0, tb::c_white, 1);
+    c.draw_sprite_ext(g.sprite("spr_all_colors"), 0, W - 228, std::floor(H / 2) - 50, 2, 2, 0,
+                      tb::c_white, 1);
     c.draw_set_alpha(1);
     c.draw_set_color(tb::c_black);
     c.draw_circle(b.left + 1.5 * e.colorX, b.top + 1.5 * e.colorY, 4, true);
-    for (int k = 1; k <= 3; ++k) c.draw_rectangle(b.left - k, b.top - k, b.right + k - 1, b.bottom + k - 1, true);
+    for (int k = 1; k <= 3; ++k)
+        c.draw_rectangle(b.left - k, b.top - k, b.right + k - 1, b.bottom + k - 1, true);
     c.draw_rectangle(b.left - 3, b.bar_top - 3, b.right + 2, b.bar_bottom + 2, false);
     for (int i = 0; i < 64; ++i) {
-        c.draw_set_color(tb::make_color_hsv(static_cast<int>(std::lround(std::clamp(e.colorX, 0.0, 255.0))),
-                                            static_cast<int>(std::lround(std::clamp(e.colorY, 0.0, 255.0))), 4 * i));
-        c.draw_rectangle(b.left + 6 * i - 1, b.bar_top, b.left + 6 * (i + 1) - 1, b.bar_bottom - 1, false);
+        c.draw_set_color(tb::make_color_hsv(
+            static_cast<int>(std::lround(std::clamp(e.colorX, 0.0, 255.0))),
+            static_cast<int>(std::lround(std::clamp(e.colorY, 0.0, 255.0))), 4 * i));
+        c.draw_rectangle(b.left + 6 * i - 1, b.bar_top, b.left + 6 * (i + 1) - 1, b.bar_bottom - 1,
+                         false);
     }
     c.draw_set_color(tb::c_black);
     const double zx = b.left + 1.5 * e.colorZ;
@@ -33,7 +38,8 @@ void colorbox(CharEditor_CTRL& e, tb::Canvas& c) {
     c.draw_set_color(tb::c_white);
 
     const tb::Input& in = e.input();
-    colorbox_entrada(e, b, in.mouse_x(), in.mouse_y(), in.mouse_check_button(tb::MouseButton::Left));
+    colorbox_entrada(e, b, in.mouse_x(), in.mouse_y(),
+                     in.mouse_check_button(tb::MouseButton::Left));
 }
 
 void brushbox(CharEditor_CTRL& e, tb::Canvas& c) {
@@ -54,7 +60,8 @@ void brushbox(CharEditor_CTRL& e, tb::Canvas& c) {
             e.current_part = h.parte;
             terminar_pan(e);
         }
-        if (e.current_part == h.parte) c.draw_sprite(g.sprite("spr_marco_herramienta"), 0, h.x, 388);
+        if (e.current_part == h.parte)
+            c.draw_sprite(g.sprite("spr_marco_herramienta"), 0, h.x, 388);
     }
 
     // The six slots of the page.
@@ -66,12 +73,15 @@ void brushbox(CharEditor_CTRL& e, tb::Canvas& c) {
     for (int k = 0; k < pinceles_por_pagina; ++k) {
         const double x = columnas[k % 3], y = filas[k / 3];
         if (draw_boton_sprite(g, c, x, y, slot, slot_hl, 0) == 1) elegir_pincel(e, k);
-        c.draw_sprite_ext(g.sprite(hoja.sprite), pinceles_por_pagina * e.brush_pag + k, x, y, 2, 2, 0, tinte, 1);
+        c.draw_sprite_ext(g.sprite(hoja.sprite), pinceles_por_pagina * e.brush_pag + k, x, y, 2, 2,
+                          0, tinte, 1);
     }
 
     // Pages.
-    if (draw_botonXL(g, c, W - 354, 268, "<", 70) == 1) e.all_brushes_pag = pagina_pinceles_anterior(e.all_brushes_pag);
-    if (draw_botonXL(g, c, W - 98, 268, ">", 70) == 1) e.all_brushes_pag = pagina_pinceles_siguiente(e.all_brushes_pag);
+    if (draw_botonXL(g, c, W - 354, 268, "<", 70) == 1)
+        e.all_brushes_pag = pagina_pinceles_anterior(e.all_brushes_pag);
+    if (draw_botonXL(g, c, W - 98, 268, ">", 70) == 1)
+        e.all_brushes_pag = pagina_pinceles_siguiente(e.all_brushes_pag);
     const WidgetAssets& a = e.global().widget_assets.resolve(c);
     c.draw_set_font(a.fnt_buttonsL);
     c.draw_set_halign(tb::HAlign::Center);

@@ -25,7 +25,9 @@ constexpr int pregunta_borrar___ = 206, pregunta_guardar_pj_editado = 209,
 
 constexpr tb::Color gris_canvas = 8421504;
 
-std::string texto(const Game& g, int id) { return g.texts.texto_idioma(g.global.idioma, id); }
+std::string texto(const Game& g, int id) {
+    return g.texts.texto_idioma(g.global.idioma, id);
+}
 
 struct BotonParte {
     int texto;
@@ -33,8 +35,9 @@ struct BotonParte {
     int parte;
 };
 constexpr BotonParte botones_partes[] = {
-    {txt::part_face, 44, 1},  {txt::part_tshirt, 110, 2}, {txt::part_sleeves, 176, 3}, {txt::part_hands, 242, 4},
-    {txt::part_butt, 308, 5}, {txt::part_legs, 374, 6},   {txt::part_shoes, 440, 7},
+    {txt::part_face, 44, 1},   {txt::part_tshirt, 110, 2}, {txt::part_sleeves, 176, 3},
+    {txt::part_hands, 242, 4}, {txt::part_butt, 308, 5},   {txt::part_legs, 374, 6},
+    {txt::part_shoes, 440, 7},
 };
 
 } // namespace
@@ -113,7 +116,9 @@ void CharEditor_CTRL::set_colores(const colores_personaje& c) {
     color_zapatos = c.color_zapatos;
 }
 
-void CharEditor_CTRL::borrar_trazos() { lienzo.borrar_trazos(); }
+void CharEditor_CTRL::borrar_trazos() {
+    lienzo.borrar_trazos();
+}
 
 void CharEditor_CTRL::borrar_colores() {
     color_cabeza = color_camiseta = color_mangas = color_manos = color_pantalones = color_piernas =
@@ -124,7 +129,8 @@ void CharEditor_CTRL::borrar_colores() {
 std::string CharEditor_CTRL::guardar() {
     Game& g = game();
     Global& gl = global();
-    const std::optional<std::string> id = save_character(g, namae, colores(), lienzo.actual(), gl.archivo_editor);
+    const std::optional<std::string> id =
+        save_character(g, namae, colores(), lienzo.actual(), gl.archivo_editor);
     if (id) {
         guardado_fallido = false;
         return *id;
@@ -159,7 +165,9 @@ const CharEditor_CTRL::PincelCargado& CharEditor_CTRL::pincel(int hoja, int fram
     return it->second;
 }
 
-bool CharEditor_CTRL::tinta_el_pincel() const { return hoja_pinceles(selected_brush).tintada; }
+bool CharEditor_CTRL::tinta_el_pincel() const {
+    return hoja_pinceles(selected_brush).tintada;
+}
 
 void CharEditor_CTRL::on_user_event(int n) {
     if (n != 4) return;
@@ -172,8 +180,10 @@ void CharEditor_CTRL::on_step() {
     trazos();
     const tb::Input& in = input();
     const bool ambas = in.keyboard_check(tb::vk_control) && in.keyboard_check('Z');
-    if (control_zeta == 0 && ambas) event_user(4);
-    else if (control_zeta == 1 && !ambas) control_zeta = 0;
+    if (control_zeta == 0 && ambas)
+        event_user(4);
+    else if (control_zeta == 1 && !ambas)
+        control_zeta = 0;
 }
 
 void CharEditor_CTRL::trazos() {
@@ -183,7 +193,8 @@ void CharEditor_CTRL::trazos() {
     if (menu != menu_dibujo) {
         // Leaving the drawing menu happens on a button release, which closes the stroke below
         // in the same frame; a stroke never stays open outside it.
-        if (lienzo.trazo_abierto() && !in.mouse_check_button(tb::MouseButton::Left)) lienzo.cerrar_trazo();
+        if (lienzo.trazo_abierto() && !in.mouse_check_button(tb::MouseButton::Left))
+            lienzo.cerrar_trazo();
         return;
     }
     const double px = in.mouse_x(), py = in.mouse_y();
@@ -195,14 +206,18 @@ void CharEditor_CTRL::trazos() {
 
     const bool herramienta = current_part == herramienta_lapiz || current_part == herramienta_goma;
     if (dentro && herramienta && incolor == 0 && can_move_mouse == 0 &&
-        ((hoja.continua && held) || (!hoja.continua && released) || (current_part == herramienta_goma && held))) {
+        ((hoja.continua && held) || (!hoja.continua && released) ||
+         (current_part == herramienta_goma && held))) {
         const PincelCargado& p = pincel(selected_brush, brush);
         const PincelPixeles pp{&p.imagen, p.xorig, p.yorig};
         const auto [u, v] = punto_capa(*this, px, py);
-        const std::optional<tb::Color> tinte = hoja.tintada ? std::optional<tb::Color>(current_color) : std::nullopt;
+        const std::optional<tb::Color> tinte =
+            hoja.tintada ? std::optional<tb::Color>(current_color) : std::nullopt;
         auto poner = [&](int x, int y) {
-            if (current_part == herramienta_goma) lienzo.borrar(pp, x, y);
-            else lienzo.pintar(pp, x, y, tinte);
+            if (current_part == herramienta_goma)
+                lienzo.borrar(pp, x, y);
+            else
+                lienzo.pintar(pp, x, y, tinte);
         };
         // A held brush joins this frame's point to the last one it painted, so a fast drag
         // draws a line rather than a trail of dots. Stamps land once, where they are let go.
@@ -211,13 +226,15 @@ void CharEditor_CTRL::trazos() {
             const auto [u0, v0] = *ultimo_punto_;
             const int pasos = std::max(std::abs(u - u0), std::abs(v - v0));
             for (int k = 1; k <= pasos; ++k)
-                poner(static_cast<int>(std::lround(u0 + (u - u0) * k / static_cast<double>(pasos))),
-                      static_cast<int>(std::lround(v0 + (v - v0) * k / static_cast<double>(pasos))));
+                poner(
+                    static_cast<int>(std::lround(u0 + (u - u0) * k / static_cast<double>(pasos))),
+                    static_cast<int>(std::lround(v0 + (v - v0) * k / static_cast<double>(pasos))));
             if (pasos == 0) poner(u, v);
         } else {
             poner(u, v);
         }
-        ultimo_punto_ = arrastre ? std::optional<std::pair<int, int>>(std::pair{u, v}) : std::nullopt;
+        ultimo_punto_ =
+            arrastre ? std::optional<std::pair<int, int>>(std::pair{u, v}) : std::nullopt;
     } else {
         ultimo_punto_.reset();
     }
@@ -231,11 +248,12 @@ void CharEditor_CTRL::draw_capa(tb::Canvas& c) {
         capa_sprite_ = SpriteOwner(c, c.sprite_create_from_image(lienzo.visible(), 0, 0));
         capa_version_ = lienzo.version();
     }
-    c.draw_sprite_ext(capa_sprite_.id(), 0, player_x - 64 * scale, player_y - 128 * scale, scale, scale, 0,
-                      tb::c_white, 1);
+    c.draw_sprite_ext(capa_sprite_.id(), 0, player_x - 64 * scale, player_y - 128 * scale, scale,
+                      scale, 0, tb::c_white, 1);
 }
 
-void CharEditor_CTRL::draw_pincel(tb::Canvas& c, int hoja, int frame, double x, double y, double escala) {
+void CharEditor_CTRL::draw_pincel(tb::Canvas& c, int hoja, int frame, double x, double y,
+                                  double escala) {
     const HojaPinceles& h = hoja_pinceles(hoja);
     const tb::Color tinte = h.tintada ? current_color : tb::c_white;
     c.draw_sprite_ext(game().sprite(h.sprite), frame, x, y, escala, escala, 0, tinte, 1);
@@ -248,7 +266,8 @@ void CharEditor_CTRL::cuentagotas(tb::Canvas& c) {
     if (!(herramienta || armado) || !in.mouse_check_button(tb::MouseButton::Left)) return;
     const double px = in.mouse_x(), py = in.mouse_y();
     if (!en_canvas(px, py)) return;
-    cargar_seleccion(*this, c.draw_getpixel(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))));
+    cargar_seleccion(
+        *this, c.draw_getpixel(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))));
 }
 
 void CharEditor_CTRL::vista_previa(tb::Canvas& c, double W, double H) {
@@ -259,7 +278,8 @@ void CharEditor_CTRL::vista_previa(tb::Canvas& c, double W, double H) {
     c.draw_set_color(tb::c_white);
     c.draw_rectangle(W - 152, H - 139, W - 34, H - 84, false);
     draw_pincel(c, selected_brush, brush, W - 93, H - 111, 2);
-    if (draw_boton_sprite(game(), c, W - 224, H - 111, spr_deshacer_, spr_deshacer_hl_, 0) == 1) event_user(4);
+    if (draw_boton_sprite(game(), c, W - 224, H - 111, spr_deshacer_, spr_deshacer_hl_, 0) == 1)
+        event_user(4);
 }
 
 void CharEditor_CTRL::botones_menu(tb::Canvas& c, double W, double H) {
@@ -281,7 +301,8 @@ void CharEditor_CTRL::botones_menu(tb::Canvas& c, double W, double H) {
         if (draw_botonXL(g, c, W - 220, H - 232, texto(g, txt::editor_erase), 410) == 1)
             crear_objeto = pregunta_borrar___;
         if (draw_botonXL(g, c, W - 220, H - 146, texto(g, txt::editor_upload), 410) == 1)
-            crear_objeto = namae.empty() ? alert_guardar_pj_sinnombre : pregunta_guardar_pj_editado_publicar;
+            crear_objeto =
+                namae.empty() ? alert_guardar_pj_sinnombre : pregunta_guardar_pj_editado_publicar;
         if (draw_botonXL(g, c, W - 330, H - 60, texto(g, txt::editor_save), 200) == 1) {
             if (namae.empty()) {
                 crear_objeto = alert_guardar_pj_sinnombre;
@@ -297,7 +318,8 @@ void CharEditor_CTRL::botones_menu(tb::Canvas& c, double W, double H) {
         break;
     case menu_dibujo:
         if (draw_boton_sprite(g, c, W - 354, std::floor(H / 2) + 222, spr_iconos_, spr_iconos_hl_,
-                              colores_o_pinceles == 1 ? icono_ver_colores : icono_ver_pinceles) == 1)
+                              colores_o_pinceles == 1 ? icono_ver_colores : icono_ver_pinceles) ==
+            1)
             colores_o_pinceles = 1 - colores_o_pinceles;
         if (draw_botonSXL(g, c, W - 148, H - 40, texto(g, txt::editor_back), 200) == 1) {
             menu = menu_principal;
@@ -306,7 +328,8 @@ void CharEditor_CTRL::botones_menu(tb::Canvas& c, double W, double H) {
         break;
     case menu_partes:
         for (const BotonParte& b : botones_partes)
-            if (draw_botonSXL(g, c, W - 220, b.y, texto(g, b.texto), 350) == 1) elegir_parte(*this, b.parte);
+            if (draw_botonSXL(g, c, W - 220, b.y, texto(g, b.texto), 350) == 1)
+                elegir_parte(*this, b.parte);
         if (draw_botonSXL(g, c, W - 220, 556, texto(g, txt::back), 200) == 1) {
             menu = menu_principal;
             current_part = herramienta_ninguna;
@@ -324,7 +347,8 @@ void CharEditor_CTRL::botones_menu(tb::Canvas& c, double W, double H) {
             absorbiendo_ropa = 1;
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -334,7 +358,9 @@ void CharEditor_CTRL::puntero_pincel(tb::Canvas& c) {
     const tb::Input& in = input();
     const double px = in.mouse_x(), py = in.mouse_y();
     const double x1 = player_x - 64 * scale, y1 = player_y - 128 * scale;
-    if (!(px > x1 && px < x1 + 128 * scale && py > y1 && py < y1 + 256 * scale && px < 450 && py < 432)) return;
+    if (!(px > x1 && px < x1 + 128 * scale && py > y1 && py < y1 + 256 * scale && px < 450 &&
+          py < 432))
+        return;
     if (game().is_android() && !in.mouse_check_button(tb::MouseButton::Left)) return;
     draw_pincel(c, selected_brush, brush, px, py - ojos_levantados * scale, scale);
 }
@@ -362,8 +388,10 @@ void CharEditor_CTRL::on_draw(tb::Canvas& c) {
     draw_capa(c);
 
     // 5. The tool panel.
-    if (menu == menu_colorear || colores_o_pinceles == 0) colorbox(*this, c);
-    else brushbox(*this, c);
+    if (menu == menu_colorear || colores_o_pinceles == 0)
+        colorbox(*this, c);
+    else
+        brushbox(*this, c);
 
     // 6. The pen colour, the preview box and undo.
     if (menu == menu_dibujo) vista_previa(c, W, H);
@@ -382,9 +410,12 @@ void CharEditor_CTRL::on_draw(tb::Canvas& c) {
     draw_text_border(c, 20, 14, texto(g, txt::editor_name_prefix) + namae, 2);
 
     // 10. Zoom and the hand, in every menu.
-    if (draw_boton_sprite(g, c, 94, H - 80, spr_iconos_, spr_iconos_hl_, icono_zoom_mas) == 1) zoom_mas(*this);
-    if (draw_boton_sprite(g, c, 230, H - 80, spr_iconos_, spr_iconos_hl_, icono_mano) == 1) activar_pan(*this);
-    if (draw_boton_sprite(g, c, 366, H - 80, spr_iconos_, spr_iconos_hl_, icono_zoom_menos) == 1) zoom_menos(*this);
+    if (draw_boton_sprite(g, c, 94, H - 80, spr_iconos_, spr_iconos_hl_, icono_zoom_mas) == 1)
+        zoom_mas(*this);
+    if (draw_boton_sprite(g, c, 230, H - 80, spr_iconos_, spr_iconos_hl_, icono_mano) == 1)
+        activar_pan(*this);
+    if (draw_boton_sprite(g, c, 366, H - 80, spr_iconos_, spr_iconos_hl_, icono_zoom_menos) == 1)
+        zoom_menos(*this);
 
     // 11. The pan drag.
     const tb::Input& in = input();

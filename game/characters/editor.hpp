@@ -22,7 +22,8 @@ inline constexpr const char* rm_character_editor = "rm_character_editor";
 
 /// Frames of the editor's icon sheet spr_editor_iconos (and its hover twin).
 inline constexpr int icono_lapiz = 0, icono_cuentagotas = 1, icono_goma = 2, icono_zoom_mas = 3,
-                     icono_zoom_menos = 4, icono_mano = 5, icono_ver_colores = 6, icono_ver_pinceles = 7;
+                     icono_zoom_menos = 4, icono_mano = 5, icono_ver_colores = 6,
+                     icono_ver_pinceles = 7;
 
 class CharEditor_CTRL : public Object, public campos_editor {
     TB_KIND(CharEditor_CTRL, Object, 2410)

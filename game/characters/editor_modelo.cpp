@@ -9,21 +9,31 @@ namespace game {
 
 tb::Color* color_de_parte(campos_editor& e, int parte) {
     switch (parte) {
-    case 1: return &e.color_cabeza;
-    case 2: return &e.color_camiseta;
-    case 3: return &e.color_mangas;
-    case 4: return &e.color_manos;
-    case 5: return &e.color_pantalones;
-    case 6: return &e.color_piernas;
-    case 7: return &e.color_zapatos;
-    default: return nullptr;
+    case 1:
+        return &e.color_cabeza;
+    case 2:
+        return &e.color_camiseta;
+    case 3:
+        return &e.color_mangas;
+    case 4:
+        return &e.color_manos;
+    case 5:
+        return &e.color_pantalones;
+    case 6:
+        return &e.color_piernas;
+    case 7:
+        return &e.color_zapatos;
+    default:
+        return nullptr;
     }
 }
 
 namespace {
 // A press in the last pixel row or column of the square or the bar gives a little above 255
 // (up to 383 / 1.5); the colour takes 255 there.
-int componente(double v) { return static_cast<int>(std::clamp(std::lround(v), 0L, 255L)); }
+int componente(double v) {
+    return static_cast<int>(std::clamp(std::lround(v), 0L, 255L));
+}
 } // namespace
 
 tb::Color color_seleccion(const campos_editor& e) {
@@ -99,7 +109,8 @@ GeometriaColorbox geometria_colorbox(double W, double H) {
     return g;
 }
 
-void colorbox_entrada(campos_editor& e, const GeometriaColorbox& g, double px, double py, bool held) {
+void colorbox_entrada(campos_editor& e, const GeometriaColorbox& g, double px, double py,
+                      bool held) {
     if (!held) {
         e.incolor = 0;
         return;
@@ -107,7 +118,7 @@ void colorbox_entrada(campos_editor& e, const GeometriaColorbox& g, double px, d
     // 1. A held button, wherever it is, writes the selection (as it stood) into the part.
     if (tb::Color* c = color_de_parte(e, e.current_part)) *c = color_seleccion(e);
 
-    const bool en_filas = py > g.top && py < g.bottom, en_columnas = px > g.left && px < g.right;
+    const bool en_filas = py > g.top && py<g.bottom, en_columnas = px> g.left && px < g.right;
     // 2. The square.
     if (en_filas && en_columnas && e.incolor != 2 && e.moving_mouse == 0) {
         e.absorbiendo_ropa = 0;
@@ -126,17 +137,26 @@ void colorbox_entrada(campos_editor& e, const GeometriaColorbox& g, double px, d
     // 4. A drag under way clamps at the edges it has left.
     if (e.incolor == 1) {
         terminar_pan(e);
-        if (px < g.left) e.colorX = 0;
-        else if (px > g.right) e.colorX = 255;
-        else if (py < g.top || py > g.bottom) e.colorX = (px - g.left) / 1.5;
-        if (py < g.top) e.colorY = 0;
-        else if (py > g.bottom) e.colorY = 255;
-        else if (px < g.left || px > g.right) e.colorY = (py - g.top) / 1.5;
+        if (px < g.left)
+            e.colorX = 0;
+        else if (px > g.right)
+            e.colorX = 255;
+        else if (py < g.top || py > g.bottom)
+            e.colorX = (px - g.left) / 1.5;
+        if (py < g.top)
+            e.colorY = 0;
+        else if (py > g.bottom)
+            e.colorY = 255;
+        else if (px < g.left || px > g.right)
+            e.colorY = (py - g.top) / 1.5;
     } else if (e.incolor == 2) {
         terminar_pan(e);
-        if (px < g.left) e.colorZ = 0;
-        else if (px > g.right) e.colorZ = 255;
-        else if (px > g.left && px < g.right && (py < g.bar_top || py > g.bar_bottom)) e.colorZ = (px - g.left) / 1.5;
+        if (px < g.left)
+            e.colorZ = 0;
+        else if (px > g.right)
+            e.colorZ = 255;
+        else if (px > g.left && px < g.right && (py < g.bar_top || py > g.bar_bottom))
+            e.colorZ = (px - g.left) / 1.5;
     }
 }
 

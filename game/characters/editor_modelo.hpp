@@ -24,8 +24,8 @@ struct campos_editor {
     // 5 trousers, 6 legs, 7 shoes.
     std::string namae;
     tb::Color color_cabeza = tb::c_white, color_camiseta = tb::c_white, color_mangas = tb::c_white,
-              color_manos = tb::c_white, color_pantalones = tb::c_white, color_piernas = tb::c_white,
-              color_zapatos = tb::c_white;
+              color_manos = tb::c_white, color_pantalones = tb::c_white,
+              color_piernas = tb::c_white, color_zapatos = tb::c_white;
 
     // The view.
     double player_x = 231, player_y = 253;
@@ -41,9 +41,9 @@ struct campos_editor {
 
     // Colour box and brush box.
     double colorX = 0, colorY = 0, colorZ = 0; // hue, saturation, value, 0-255 with fractions
-    int incolor = 0;          // colour box drag: 0 none, 1 square, 2 value bar
-    int absorbiendo_ropa = 0; // menu 22's eyedropper armed
-    int colores_o_pinceles = 1; // menu 1's panel: 0 colour box, 1 brush box
+    int incolor = 0;                           // colour box drag: 0 none, 1 square, 2 value bar
+    int absorbiendo_ropa = 0;                  // menu 22's eyedropper armed
+    int colores_o_pinceles = 1;                // menu 1's panel: 0 colour box, 1 brush box
     int brush = 1, selected_brush = 1;
     int brush_pag = 0, all_brushes_pag = 0, brush_sprite = 1;
     tb::Color current_color = 0;
@@ -70,12 +70,13 @@ void paso_pan(campos_editor& e, double px, double py, bool held, bool dedo);
 
 /// The colour box's geometry for a screen W x H.
 struct GeometriaColorbox {
-    double left, top, right, bottom;   // the hue x saturation square
-    double bar_top, bar_bottom;        // the value bar (from left to right)
+    double left, top, right, bottom; // the hue x saturation square
+    double bar_top, bar_bottom;      // the value bar (from left to right)
 };
 [[nodiscard]] GeometriaColorbox geometria_colorbox(double W, double H);
 /// The colour box's input for one frame (only called while it is shown).
-void colorbox_entrada(campos_editor& e, const GeometriaColorbox& g, double px, double py, bool held);
+void colorbox_entrada(campos_editor& e, const GeometriaColorbox& g, double px, double py,
+                      bool held);
 
 /// A brush slot k (0-5) of the shown page pressed: pan off, that brush selected.
 void elegir_pincel(campos_editor& e, int k);
@@ -84,7 +85,9 @@ void sincronizar_pagina(campos_editor& e);
 
 /// The layer point under the pointer (nearest whole numbers; halves go up).
 [[nodiscard]] std::pair<int, int> punto_capa(const campos_editor& e, double px, double py);
-[[nodiscard]] inline bool en_canvas(double px, double py) { return px < Hcanvas && py < Vcanvas; }
+[[nodiscard]] inline bool en_canvas(double px, double py) {
+    return px < Hcanvas && py < Vcanvas;
+}
 
 /// The names that unlock the secret song: the whole text, exactly as written.
 [[nodiscard]] bool es_nombre_secreto(std::string_view namae);

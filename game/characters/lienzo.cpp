@@ -21,10 +21,12 @@ tb::Image transparente() {
 /// The picture as a 128 x 256 layer: the overlapping part from the top-left, the rest clear.
 tb::Image como_capa(const tb::Image& src) {
     tb::Image out = transparente();
-    if (src.empty() || src.rgba.size() != static_cast<std::size_t>(src.width) * src.height * 4) return out;
+    if (src.empty() || src.rgba.size() != static_cast<std::size_t>(src.width) * src.height * 4)
+        return out;
     const int w = std::min(src.width, ancho), h = std::min(src.height, alto);
     for (int y = 0; y < h; ++y)
-        std::copy_n(&src.rgba[(static_cast<std::size_t>(y) * src.width) * 4], static_cast<std::size_t>(w) * 4,
+        std::copy_n(&src.rgba[(static_cast<std::size_t>(y) * src.width) * 4],
+                    static_cast<std::size_t>(w) * 4,
                     &out.rgba[(static_cast<std::size_t>(y) * ancho) * 4]);
     return out;
 }
@@ -33,7 +35,9 @@ bool valida(const tb::Image& img) {
     return !img.empty() && img.rgba.size() == static_cast<std::size_t>(img.width) * img.height * 4;
 }
 
-std::uint8_t byte(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t byte(double v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 /// Calls f(layer byte offset, brush byte offset) for every brush pixel that lands on the layer.
 template <class F> void recorrer(tb::Image& capa, const PincelPixeles& p, int u, int v, F&& f) {
@@ -46,14 +50,16 @@ template <class F> void recorrer(tb::Image& capa, const PincelPixeles& p, int u,
         for (int bx = 0; bx < b.width; ++bx) {
             const int lx = x0 + bx;
             if (lx < 0 || lx >= capa.width) continue;
-            f((static_cast<std::size_t>(ly) * capa.width + lx) * 4, (static_cast<std::size_t>(by) * b.width + bx) * 4);
+            f((static_cast<std::size_t>(ly) * capa.width + lx) * 4,
+              (static_cast<std::size_t>(by) * b.width + bx) * 4);
         }
     }
 }
 
 } // namespace
 
-void pintar_pincel(tb::Image& capa, const PincelPixeles& p, int u, int v, std::optional<tb::Color> tinte) {
+void pintar_pincel(tb::Image& capa, const PincelPixeles& p, int u, int v,
+                   std::optional<tb::Color> tinte) {
     const double tr = tinte ? tb::color_get_red(*tinte) / 255.0 : 1.0;
     const double tg = tinte ? tb::color_get_green(*tinte) / 255.0 : 1.0;
     const double tbl = tinte ? tb::color_get_blue(*tinte) / 255.0 : 1.0;
@@ -85,7 +91,8 @@ PixelRGBA pixel_de(const tb::Image& img, int x, int y) {
 
 lienzo_garabato::lienzo_garabato() : actual_(transparente()), anterior_(actual_) {}
 
-lienzo_garabato::lienzo_garabato(const tb::Image& inicial) : actual_(como_capa(inicial)), anterior_(actual_) {}
+lienzo_garabato::lienzo_garabato(const tb::Image& inicial)
+    : actual_(como_capa(inicial)), anterior_(actual_) {}
 
 void lienzo_garabato::abrir_trazo() {
     if (trabajo_) return;
@@ -118,7 +125,8 @@ void lienzo_garabato::deshacer() {
 }
 
 void lienzo_garabato::borrar_trazos() {
-    for (std::size_t i = 3; i < actual_.rgba.size(); i += 4) actual_.rgba[i] = 0;
+    for (std::size_t i = 3; i < actual_.rgba.size(); i += 4)
+        actual_.rgba[i] = 0;
     ++version_;
 }
 

@@ -20,7 +20,8 @@ struct PincelPixeles {
 
 /// Pen: the brush laid over the layer with ordinary alpha blending ("over"), its colours
 /// multiplied by `tinte` when given. Whatever falls outside the layer is lost.
-void pintar_pincel(tb::Image& capa, const PincelPixeles& p, int u, int v, std::optional<tb::Color> tinte);
+void pintar_pincel(tb::Image& capa, const PincelPixeles& p, int u, int v,
+                   std::optional<tb::Color> tinte);
 /// Eraser: each layer pixel under the brush keeps its colour and has its alpha multiplied by
 /// (1 - the brush pixel's alpha).
 void borrar_con_pincel(tb::Image& capa, const PincelPixeles& p, int u, int v);
@@ -33,7 +34,7 @@ struct PixelRGBA {
 [[nodiscard]] PixelRGBA pixel_de(const tb::Image& img, int x, int y);
 
 class lienzo_garabato {
-public:
+  public:
     /// An empty layer (fully transparent), with its previous picture a copy of it.
     lienzo_garabato();
     /// Starts from a picture (made a 128 x 256 layer), the previous picture a copy of it.
@@ -42,7 +43,7 @@ public:
     [[nodiscard]] bool trazo_abierto() const { return trabajo_.has_value(); }
     /// The picture the screen shows now: the working copy while a stroke is open.
     [[nodiscard]] const tb::Image& visible() const { return trabajo_ ? *trabajo_ : actual_; }
-    [[nodiscard]] const tb::Image& actual() const { return actual_; }   // cp_seg_grarabato
+    [[nodiscard]] const tb::Image& actual() const { return actual_; }     // cp_seg_grarabato
     [[nodiscard]] const tb::Image& anterior() const { return anterior_; } // cp_seg_grarabato_old
     /// Grows by one whenever the shown picture changes, so the screen knows when to upload it.
     [[nodiscard]] unsigned version() const { return version_; }
@@ -62,7 +63,7 @@ public:
     /// `borrar_trazos`: the current picture fully transparent; the previous one unchanged.
     void borrar_trazos();
 
-private:
+  private:
     tb::Image actual_, anterior_;
     std::optional<tb::Image> trabajo_;
     unsigned version_ = 0;

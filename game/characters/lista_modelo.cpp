@@ -101,7 +101,8 @@ void elegir_slot(Global& g, int i, int pagina, const std::string& id) {
         g.archivo_player2 = id;
         g.turno_elegir_personaje = 2;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

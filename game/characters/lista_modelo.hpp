@@ -18,14 +18,16 @@ struct DisposicionLista {
     int filas = 2;
     int ancho = 1033; // grid width W
     int escala = 1;
-    int margen = 19;  // floor((view width - W) / 2)
+    int margen = 19; // floor((view width - W) / 2)
 };
 [[nodiscard]] DisposicionLista disposicion_lista(bool android, int view_width);
 
 /// A slot's box: its hit area (strict on all four sides) and where its frame is drawn.
 struct CajaSlot {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    [[nodiscard]] bool contiene(double x, double y) const { return x > x1 && x < x2 && y > y1 && y < y2; }
+    [[nodiscard]] bool contiene(double x, double y) const {
+        return x > x1 && x < x2 && y > y1 && y < y2;
+    }
 };
 [[nodiscard]] CajaSlot caja_slot(const DisposicionLista& d, int i);
 

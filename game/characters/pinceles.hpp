@@ -11,7 +11,7 @@ inline constexpr int paginas_pinceles = 17;
 inline constexpr int pinceles_por_pagina = 6;
 
 struct HojaPinceles {
-    int hoja;          // 1 to 7
+    int hoja;           // 1 to 7
     const char* sprite; // the sheet's sprite, one frame per brush
     int primera_pagina; // first page (0 to 16) that shows it
     int paginas;
@@ -50,11 +50,20 @@ struct PaginaPinceles {
 /// The page label, "01/17" to "17/17".
 [[nodiscard]] inline std::array<char, 6> etiqueta_pagina_pinceles(int all_brushes_pag) {
     const int n = all_brushes_pag + 1;
-    return {static_cast<char>('0' + (n / 10) % 10), static_cast<char>('0' + n % 10), '/', '1', '7', '\0'};
+    return {static_cast<char>('0' + (n / 10) % 10),
+            static_cast<char>('0' + n % 10),
+            '/',
+            '1',
+            '7',
+            '\0'};
 }
 
 /// The "<" and ">" steps, wrapping round the 17 pages.
-[[nodiscard]] constexpr int pagina_pinceles_anterior(int p) { return p <= 0 ? paginas_pinceles - 1 : p - 1; }
-[[nodiscard]] constexpr int pagina_pinceles_siguiente(int p) { return p >= paginas_pinceles - 1 ? 0 : p + 1; }
+[[nodiscard]] constexpr int pagina_pinceles_anterior(int p) {
+    return p <= 0 ? paginas_pinceles - 1 : p - 1;
+}
+[[nodiscard]] constexpr int pagina_pinceles_siguiente(int p) {
+    return p >= paginas_pinceles - 1 ? 0 : p + 1;
+}
 
 } // namespace game

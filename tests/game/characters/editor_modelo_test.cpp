@@ -35,7 +35,8 @@ TEST(Colorbox, DragsClampAtTheEdgesTheyLeave) {
     game::colorbox_entrada(e, g, g.right + 5, g.bottom + 5, true); // past the bottom-right corner
     EXPECT_DOUBLE_EQ(e.colorX, 255);
     EXPECT_DOUBLE_EQ(e.colorY, 255);
-    game::colorbox_entrada(e, g, g.left + 15, g.bar_top + 10, true); // over the bar: still the square's drag
+    game::colorbox_entrada(e, g, g.left + 15, g.bar_top + 10,
+                           true); // over the bar: still the square's drag
     EXPECT_DOUBLE_EQ(e.colorZ, 200);
     EXPECT_DOUBLE_EQ(e.colorX, 10);
     EXPECT_DOUBLE_EQ(e.colorY, 0);
@@ -77,7 +78,8 @@ TEST(Colorbox, AHeldButtonWritesTheSelectionIntoThePartBeforeMoving) {
     e.absorbiendo_ropa = 1;
     game::colorbox_entrada(e, g, g.left + 3, g.top + 3, true);
     EXPECT_EQ(e.absorbiendo_ropa, 0) << "a press in the square disarms the eyedropper";
-    EXPECT_EQ(e.color_camiseta, antes) << "the new selection reaches the part on the next held frame";
+    EXPECT_EQ(e.color_camiseta, antes)
+        << "the new selection reaches the part on the next held frame";
     game::colorbox_entrada(e, g, g.left + 3, g.top + 3, true);
     EXPECT_EQ(e.color_camiseta, game::color_seleccion(e));
 }
@@ -94,13 +96,16 @@ TEST(Colorbox, SelectionAboveTheTopComponentIsKeptWithinTheColour) {
 
 TEST(EditorZoom, StepsByHalvesBetweenOneAndEight) {
     campos_editor e;
-    for (int i = 0; i < 6; ++i) game::zoom_mas(e);
+    for (int i = 0; i < 6; ++i)
+        game::zoom_mas(e);
     EXPECT_EQ(e.scale, 5);
-    for (int i = 0; i < 6; ++i) game::zoom_mas(e);
+    for (int i = 0; i < 6; ++i)
+        game::zoom_mas(e);
     EXPECT_EQ(e.scale, 8);
     game::zoom_mas(e);
     EXPECT_EQ(e.scale, 8);
-    for (int i = 0; i < 20; ++i) game::zoom_menos(e);
+    for (int i = 0; i < 20; ++i)
+        game::zoom_menos(e);
     EXPECT_EQ(e.scale, 1);
     e.can_move_mouse = 1;
     e.absorbiendo_ropa = 1;
@@ -138,7 +143,7 @@ TEST(Pinceles, PageTable) {
     struct Caso {
         int pagina, hoja, pag;
     };
-    const Caso casos[] = {{0, 1, 0}, {6, 1, 6}, {7, 2, 0}, {8, 2, 1}, {9, 3, 0},  {11, 3, 2},
+    const Caso casos[] = {{0, 1, 0},  {6, 1, 6},  {7, 2, 0},  {8, 2, 1},  {9, 3, 0}, {11, 3, 2},
                           {12, 4, 0}, {13, 5, 0}, {14, 5, 1}, {15, 6, 0}, {16, 7, 0}};
     for (const Caso& c : casos) {
         const game::PaginaPinceles p = game::pagina_pinceles(c.pagina);
@@ -146,7 +151,8 @@ TEST(Pinceles, PageTable) {
         EXPECT_EQ(p.brush_pag, c.pag) << c.pagina;
     }
     int total = 0;
-    for (const auto& h : game::hojas_de_pinceles) total += h.pinceles();
+    for (const auto& h : game::hojas_de_pinceles)
+        total += h.pinceles();
     EXPECT_EQ(total, 102);
     EXPECT_TRUE(game::hoja_pinceles(1).continua);
     EXPECT_TRUE(game::hoja_pinceles(5).tintada);
@@ -180,7 +186,8 @@ TEST(Pinceles, PagingKeepsTheSelectedBrush) {
 TEST(NombreSecreto, WholeTextExactlyAsWritten) {
     for (const char* s : {"Ostrel", "Ostrel Quest", "OV", "ostrel quest", "ostrel"})
         EXPECT_TRUE(game::es_nombre_secreto(s)) << s;
-    for (const char* s : {"OSTREL", "ov", "Ostrel ", " Ostrel", "Ostrel quest", "OSTREL QUEST", "Ov", "Ostrel2", ""})
+    for (const char* s : {"OSTREL", "ov", "Ostrel ", " Ostrel", "Ostrel quest", "OSTREL QUEST",
+                          "Ov", "Ostrel2", ""})
         EXPECT_FALSE(game::es_nombre_secreto(s)) << s;
 }
 

@@ -58,7 +58,8 @@ TEST(Lienzo, UntintedBrushKeepsItsColoursAndBlendsOver) {
 
 TEST(Lienzo, EraserClearsAlphaAndKeepsColour) {
     lienzo_garabato l;
-    const Pincel verde(5, 5, 0, 255, 0, 255), goma(1, 1, 0, 0, 0, 255), goma_media(1, 1, 0, 0, 0, 128);
+    const Pincel verde(5, 5, 0, 255, 0, 255), goma(1, 1, 0, 0, 0, 255),
+        goma_media(1, 1, 0, 0, 0, 128);
     l.abrir_trazo();
     l.pintar(verde.p, 20, 20, std::nullopt);
     l.cerrar_trazo();
@@ -82,7 +83,8 @@ TEST(Lienzo, MarksOffTheLayerAreLostAndEdgesClip) {
     l.pintar(p.p, 127, 255, std::nullopt); // the corner: the 3 x 3 on the layer land
     l.cerrar_trazo();
     int pintados = 0;
-    for (std::size_t i = 3; i < l.actual().rgba.size(); i += 4) pintados += l.actual().rgba[i] != 0;
+    for (std::size_t i = 3; i < l.actual().rgba.size(); i += 4)
+        pintados += l.actual().rgba[i] != 0;
     EXPECT_EQ(pintados, 9);
     EXPECT_EQ(game::pixel_de(l.actual(), 127, 255).a, 255);
 }
@@ -118,7 +120,8 @@ TEST(Lienzo, AnEmptyStrokeIsAnUndoPointThatHidesTheOneBefore) {
     l.deshacer();
     EXPECT_EQ(game::pixel_de(l.actual(), 1, 1).a, 255) << "undo shows no change";
     l.deshacer();
-    EXPECT_EQ(game::pixel_de(l.actual(), 1, 1).a, 255) << "the stroke before can no longer be undone";
+    EXPECT_EQ(game::pixel_de(l.actual(), 1, 1).a, 255)
+        << "the stroke before can no longer be undone";
 }
 
 TEST(Lienzo, EraseDoodlesClearsTheCurrentPictureOnly) {
@@ -128,7 +131,8 @@ TEST(Lienzo, EraseDoodlesClearsTheCurrentPictureOnly) {
     l.pintar(p.p, 8, 8, std::nullopt);
     l.cerrar_trazo();
     l.borrar_trazos();
-    for (std::size_t i = 3; i < l.actual().rgba.size(); i += 4) ASSERT_EQ(l.actual().rgba[i], 0);
+    for (std::size_t i = 3; i < l.actual().rgba.size(); i += 4)
+        ASSERT_EQ(l.actual().rgba[i], 0);
     EXPECT_EQ(l.actual().width, 128);
     EXPECT_EQ(l.actual().height, 256);
 }

@@ -18,10 +18,11 @@ TEST(ListaLayout, SlotsPerPageByPlatformAndWidth) {
         int por_pagina, por_fila, ancho, escala;
     };
     const Caso casos[] = {
-        {false, 1100, 20, 10, 1033, 1}, {false, 1072, 20, 10, 1033, 1}, {false, 1071, 18, 9, 929, 1},
-        {false, 992, 18, 9, 929, 1},    {false, 991, 16, 8, 825, 1},    {false, 900, 16, 8, 825, 1},
-        {true, 1072, 5, 5, 1026, 2},    {true, 1200, 5, 5, 1026, 2},    {true, 1071, 4, 4, 818, 2},
-        {true, 900, 4, 4, 818, 2},
+        {false, 1100, 20, 10, 1033, 1}, {false, 1072, 20, 10, 1033, 1},
+        {false, 1071, 18, 9, 929, 1},   {false, 992, 18, 9, 929, 1},
+        {false, 991, 16, 8, 825, 1},    {false, 900, 16, 8, 825, 1},
+        {true, 1072, 5, 5, 1026, 2},    {true, 1200, 5, 5, 1026, 2},
+        {true, 1071, 4, 4, 818, 2},     {true, 900, 4, 4, 818, 2},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << (c.android ? "android " : "desktop ") << c.width);
@@ -121,9 +122,10 @@ TEST(ListaPicks, OnePickModesGoStraightToAllPickedAndOnward) {
         const char* modo;
         const char* destino;
     };
-    for (const Caso c : {Caso{"1J-Contrareloj", "rm_select_level"}, Caso{"2J-Contrareloj", "rm_select_level"},
-                         Caso{"Aventura", "rm_menu_aventura"},
-                         Caso{"2J-Combate-Online", "rm_multijugador_online_espera"}}) {
+    for (const Caso c :
+         {Caso{"1J-Contrareloj", "rm_select_level"}, Caso{"2J-Contrareloj", "rm_select_level"},
+          Caso{"Aventura", "rm_menu_aventura"},
+          Caso{"2J-Combate-Online", "rm_multijugador_online_espera"}}) {
         SCOPED_TRACE(c.modo);
         Global g;
         g.modo_juego_nombre = c.modo;
@@ -174,7 +176,8 @@ TEST(ListaPicks, MarksMoveToTheirFolderPage) {
     Global g;
     g.modo_1_or_2_players = 1;
     std::vector<std::string> ids;
-    for (int i = 0; i < 25; ++i) ids.push_back(std::to_string(100 + i));
+    for (int i = 0; i < 25; ++i)
+        ids.push_back(std::to_string(100 + i));
     game::elegir_slot(g, 4, 1, "124");
     game::ajustar_picks(g, ids, 16); // a narrower screen: index 24 is slot 8 of page 1
     EXPECT_EQ(g.p1x, 8);
@@ -199,12 +202,13 @@ TEST(ListaCarpetas, ListsOnlyWholeDecimalFolders) {
     make("99998", true, true);
     make("99997", true, true);
     make("120", true, true);
-    make("5.bak", true, true);   // a '.' in the name
-    make("99996", true, false);  // no surface.png
-    make("99995", false, true);  // no data.txt
-    make("abc", true, true);     // not an id
+    make("5.bak", true, true);  // a '.' in the name
+    make("99996", true, false); // no surface.png
+    make("99995", false, true); // no data.txt
+    make("abc", true, true);    // not an id
     std::ofstream(players / "99994") << "a file, not a folder";
-    EXPECT_EQ(game::listar_personajes(players), (std::vector<std::string>{"120", "99997", "99998"}));
+    EXPECT_EQ(game::listar_personajes(players),
+              (std::vector<std::string>{"120", "99997", "99998"}));
     EXPECT_TRUE(game::listar_personajes(tmp.path / "missing").empty());
 }
 

@@ -32,10 +32,12 @@ class PantallaTest : public ::testing::Test {
   protected:
     explicit PantallaTest(tb::io::Platform plataforma = tb::io::Platform::Desktop) {
         static int n = 0;
-        work = fs::temp_directory_path() / ("tumbolt_pantallas_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+        work = fs::temp_directory_path() /
+               ("tumbolt_pantallas_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
         fs::remove_all(work);
         fs::create_directories(work);
-        const auto manifest = tb::io::read_text_file(fs::path(TUMBOLT_ASSET_DIR) / "sprites" / "manifest");
+        const auto manifest =
+            tb::io::read_text_file(fs::path(TUMBOLT_ASSET_DIR) / "sprites" / "manifest");
         if (manifest) {
             EXPECT_EQ(sprites.parse(*manifest), std::nullopt);
         }
@@ -46,8 +48,9 @@ class PantallaTest : public ::testing::Test {
         (void)g->texts.cargar_idiomas(TUMBOLT_ASSET_DIR);
         g->global.idioma = 1;
         game::register_character_rooms(*g);
-        for (const char* r : {"rm_menu", "rm_select_level", "rm_menu_aventura", "rm_galeria_online_upload",
-                              "rm_galeria_online_view", "rm_multijugador_online_espera"}) {
+        for (const char* r :
+             {"rm_menu", "rm_select_level", "rm_menu_aventura", "rm_galeria_online_upload",
+              "rm_galeria_online_view", "rm_multijugador_online_espera"}) {
             tb::RoomDef d;
             d.name = r;
             g->world.add_room(d);
@@ -68,12 +71,11 @@ class PantallaTest : public ::testing::Test {
         EXPECT_TRUE(id.has_value());
         return id.value_or("");
     }
-    void entrar(const char* room) {
-        g->world.enter_room(g->world.room_id(room));
-    }
+    void entrar(const char* room) { g->world.enter_room(g->world.room_id(room)); }
     [[nodiscard]] std::string room() const { return std::string(g->world.room_name()); }
     void step(int n = 1) {
-        for (int i = 0; i < n; ++i) g->world.step_frame();
+        for (int i = 0; i < n; ++i)
+            g->world.step_frame();
     }
 
     // Input, taking effect on the next frame.
@@ -88,7 +90,9 @@ class PantallaTest : public ::testing::Test {
     void mover(double x, double y) { add(tb::InputEvent::Type::PointerMove, x, y); }
     void pulsar() { add(tb::InputEvent::Type::ButtonDown); }
     void soltar() { add(tb::InputEvent::Type::ButtonUp); }
-    void tecla(int k, bool down) { add(down ? tb::InputEvent::Type::KeyDown : tb::InputEvent::Type::KeyUp, 0, 0, k); }
+    void tecla(int k, bool down) {
+        add(down ? tb::InputEvent::Type::KeyDown : tb::InputEvent::Type::KeyUp, 0, 0, k);
+    }
     /// Moves there, presses for one frame and releases the next.
     void click(double x, double y) {
         mover(x, y);

@@ -46,7 +46,8 @@ TEST_F(PantallaTest, CpuBattlePicksBothSidesThenStartLeadsToTheStageSelect) {
     canvas.clear();
     step();
     const tb::SpriteId recuadro = g->sprite("spr_recuadro_personajes");
-    EXPECT_EQ(frames_de_recuadro(canvas, recuadro, game::recuadro_cpu), 1) << "the CPU's pointer mark";
+    EXPECT_EQ(frames_de_recuadro(canvas, recuadro, game::recuadro_cpu), 1)
+        << "the CPU's pointer mark";
     pulsar();
     step();
     soltar();
@@ -56,9 +57,11 @@ TEST_F(PantallaTest, CpuBattlePicksBothSidesThenStartLeadsToTheStageSelect) {
     canvas.clear();
     step();
     EXPECT_EQ(frames_de_recuadro(canvas, recuadro, game::recuadro_p1), 1);
-    EXPECT_EQ(frames_de_recuadro(canvas, recuadro, game::recuadro_cpu), 1) << "player 2's pick in the CPU's look";
+    EXPECT_EQ(frames_de_recuadro(canvas, recuadro, game::recuadro_cpu), 1)
+        << "player 2's pick in the CPU's look";
     click(536, 558); // Start!
-    for (int i = 0; i < 20 && room() == game::rm_character_list; ++i) step();
+    for (int i = 0; i < 20 && room() == game::rm_character_list; ++i)
+        step();
     EXPECT_EQ(room(), "rm_select_level");
 }
 
@@ -72,7 +75,8 @@ TEST_F(PantallaTest, OnePickCampaignStoresTheCampaignCharacter) {
     click(x, y);
     EXPECT_EQ(gl.turno_elegir_personaje, 2);
     click(536, 558);
-    for (int i = 0; i < 20 && room() == game::rm_character_list; ++i) step();
+    for (int i = 0; i < 20 && room() == game::rm_character_list; ++i)
+        step();
     EXPECT_EQ(room(), "rm_menu_aventura");
     EXPECT_EQ(gl.aventura_personaje_elegido, gl.archivo_player1);
 }
@@ -86,7 +90,8 @@ TEST_F(PantallaTest, DeletedPickLeavesNoMarkAndCannotStart) {
     entrar(game::rm_character_list);
     step();
     auto* ps = g->world.first<game::player_select>();
-    const int i_bea = static_cast<int>(std::find(ps->carpetas.begin(), ps->carpetas.end(), bea) - ps->carpetas.begin());
+    const int i_bea = static_cast<int>(std::find(ps->carpetas.begin(), ps->carpetas.end(), bea) -
+                                       ps->carpetas.begin());
     const auto [x, y] = centro_slot(i_bea);
     click(x, y);
     ASSERT_EQ(gl.archivo_player1, bea);
@@ -99,7 +104,8 @@ TEST_F(PantallaTest, DeletedPickLeavesNoMarkAndCannotStart) {
     step();
     EXPECT_EQ(gl.turno_elegir_personaje, 0);
     EXPECT_EQ(gl.p1x, -1);
-    EXPECT_EQ(frames_de_recuadro(canvas, g->sprite("spr_recuadro_personajes"), game::recuadro_p1), 0);
+    EXPECT_EQ(frames_de_recuadro(canvas, g->sprite("spr_recuadro_personajes"), game::recuadro_p1),
+              0);
     EXPECT_EQ(g->world.first<game::player_select>()->header_title, "Select Player 1");
 }
 
@@ -120,7 +126,8 @@ TEST_F(PantallaTest, EditModeOpensTheEditQuestionAndBackLeavesIt) {
 }
 
 TEST_F(PantallaTest, EditOnlyRoomStartsInEditModeAndPagesAtTwentyOne) {
-    for (int i = 0; i < 21; ++i) crear_personaje("P" + std::to_string(i));
+    for (int i = 0; i < 21; ++i)
+        crear_personaje("P" + std::to_string(i));
     entrar(game::rm_character_list_simple);
     step();
     EXPECT_EQ(g->global.turno_elegir_editando, 1);
@@ -145,7 +152,8 @@ class EditorTest : public PantallaTest {
         ASSERT_NE(e, nullptr);
         // A 3 x 3 opaque white pen, its origin at its centre, in place of the sheet's picture.
         tb::Image img = chartest::picture(3, 3);
-        for (std::size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = 255;
+        for (std::size_t i = 0; i < img.rgba.size(); ++i)
+            img.rgba[i] = 255;
         e->pinceles_cargados[{1, 1}] = {img, 1, 1};
     }
     void dibujar() {
@@ -184,7 +192,8 @@ TEST_F(EditorTest, AStrokePaintsTheLayerAndCtrlZUndoesOnceAndRedoes) {
     EXPECT_FALSE(e->lienzo.trazo_abierto());
     EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 64, 128).a, 255);
     EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 69, 128).a, 255);
-    EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 66, 128).a, 255) << "a held brush joins its points";
+    EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 66, 128).a, 255)
+        << "a held brush joins its points";
     EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 64, 131).a, 0);
     tecla(tb::vk_control, true);
     tecla('Z', true);
@@ -223,7 +232,8 @@ TEST_F(EditorTest, EyedropperReadsThePixelUnderThePointer) {
     EXPECT_EQ(e->colorZ, tb::color_get_value(naranja));
     soltar();
     step();
-    EXPECT_EQ(e->lienzo.actual().rgba, e->lienzo.anterior().rgba) << "an undo point that changes nothing";
+    EXPECT_EQ(e->lienzo.actual().rgba, e->lienzo.anterior().rgba)
+        << "an undo point that changes nothing";
 }
 
 TEST_F(EditorTest, SecretNameUnlocksTheSongAndSavesNothing) {
@@ -233,7 +243,9 @@ TEST_F(EditorTest, SecretNameUnlocksTheSongAndSavesNothing) {
     EXPECT_EQ(g->global.easter_egg_OV, 1);
     EXPECT_NE(game::ui::find_object_named(g->world, "alert_desbloquear_musicaOV"), nullptr);
     EXPECT_TRUE(game::listar_personajes(work / "Players").empty());
-    static_cast<game::boton_base*>(game::ui::find_object_named(g->world, "alert_desbloquear_musicaOV"))->terminar_ya();
+    static_cast<game::boton_base*>(
+        game::ui::find_object_named(g->world, "alert_desbloquear_musicaOV"))
+        ->terminar_ya();
     step();
     click(1072 - 330, 603 - 60); // Save again: the save question
     EXPECT_NE(game::ui::find_object_named(g->world, "pregunta_guardar_pj_editado"), nullptr);
@@ -288,8 +300,8 @@ TEST_F(EditorTest, EditingAFolderLoadsItsRecordAndLayer) {
     abrir(game::ruta_players(*id));
     EXPECT_EQ(e->namae, "Eli");
     EXPECT_EQ(e->color_cabeza, 1U);
-    EXPECT_EQ(e->color_manos, 6U);       // HANDS, the sixth in the file
-    EXPECT_EQ(e->color_pantalones, 4U);  // BOTTOM
+    EXPECT_EQ(e->color_manos, 6U);      // HANDS, the sixth in the file
+    EXPECT_EQ(e->color_pantalones, 4U); // BOTTOM
     EXPECT_EQ(game::pixel_de(e->lienzo.actual(), 10, 20).a, 255);
 }
 
