@@ -136,6 +136,10 @@ int run(const RunOptions& opt, const GameHooks& hooks, std::ostream& out, std::o
     tb::NullAudio audio(&sounds);
 
     tb::World& world = hooks.make(canvas, audio, sounds, assets, work);
+    struct Finish {
+        const std::function<void()>& f;
+        ~Finish() { if (f) f(); }
+    } finish{hooks.finish};
     world.rng().reseed(o.seed);
     if (script) world.set_input_source(&*script);
     Inspector inspector;

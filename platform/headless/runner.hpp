@@ -43,6 +43,9 @@ struct GameHooks {
                              const std::filesystem::path& work)> make;
     /// Registers the game's globals, kinds and fields for printing.
     std::function<void(Inspector&)> inspect;
+    /// Ends the game while the canvas and audio it was made with still exist (objects free
+    /// their pictures in their destructors). Called once on every way out after `make`.
+    std::function<void()> finish;
 };
 
 /// Runs; returns the process exit code. Output lines go to `out`, problems to `err`.
