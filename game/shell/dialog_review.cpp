@@ -32,7 +32,8 @@ void dialog_review::on_create() {
     if (const char* n = std::getenv("TUMBOLT_REVIEW_DIALOG"); n && *n) numero = std::atoi(n);
     if (const char* r = std::getenv("TUMBOLT_REVIEW_ROUTE"); r && *r) ruta = r;
     // The room is entered directly, without the start-up room that loads the texts.
-    if (!game().texts.loaded(idioma_spanish)) (void)game().texts.cargar_idiomas(game().paths.assets);
+    if (!game().texts.loaded(idioma_spanish))
+        (void)game().texts.cargar_idiomas(game().paths.assets);
     if (const char* l = std::getenv("TUMBOLT_REVIEW_LANG"); l && *l)
         global().idioma = std::atoi(l) == 1 ? 1 : 0;
     alarm[0] = 2;
