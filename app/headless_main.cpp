@@ -5,6 +5,7 @@
 
 #include "app/app_game.hpp"
 #include "game/shell/global_fields.hpp"
+#include "game/shell/platform_profile.hpp"
 #include "platform/headless/runner.hpp"
 #include "platform/sdl/sdl_image.hpp"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         game::Services services; // the shell's headless display: a fixed 1920 x 1080 screen
         services.images = &codec;
         services.sounds = &sounds;
+        services.platform = game::platform_from_environment(); // TUMBOLT_PLATFORM=android
         game = std::make_unique<app::AppGame>(canvas, audio, game::Paths{assets, work}, services);
         return game->game.world;
     };

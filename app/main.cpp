@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_game.hpp"
+#include "game/shell/platform_profile.hpp"
 #include "game/shell/rooms.hpp"
 #include "engine/draw/asset_tables.hpp"
 #include "platform/sdl/sdl_assets.hpp"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     services.display = &display;
     services.images = &codec;
     services.sounds = &sounds;
+    services.platform = game::platform_from_environment(); // TUMBOLT_PLATFORM=android
     app::AppGame g(canvas, audio, {assets, fs::current_path()}, services);
     tb::World& world = g.game.world;
     tb::LiveInput live;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/shell/adverts.hpp"
+#include "game/shell/dialog_review.hpp"
 #include "game/shell/fades.hpp"
 #include "game/shell/room_setup.hpp"
 #include "game/shell/startup.hpp"
@@ -44,6 +45,7 @@ void register_shell_rooms(Game& game) {
                   }));
 #ifdef TUMBOLT_TEST_BUILD
     if (game.world.room_id("rm_widget_gallery") == tb::no_room) add_widget_gallery_room(game.world);
+    if (game.world.room_id("rm_dialog_review") == tb::no_room) add_dialog_review_room(game.world);
 #endif
 }
 
