@@ -19,14 +19,25 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<app::AppGame> game;
     tbsdl::SdlImageCodec codec;
+    // A display whose shape gives exactly the asked width, so start-up computes that width.
+    game::HeadlessDisplay display(opt.width, opt.height);
     tbh::GameHooks hooks;
     hooks.make = [&](tb::Canvas& canvas, tb::Audio& audio, const tb::SoundTable& sounds,
                      const std::filesystem::path& assets, const std::filesystem::path& work) -> tb::World& {
-        game::Services services; // the shell's headless display: a fixed 1920 x 1080 screen
+        game::Services services;
+        services.display = &display;
         services.images = &codec;
         services.sounds = &sounds;
         services.platform = game::platform_from_environment(); // TUMBOLT_PLATFORM=android
         game = std::make_unique<app::AppGame>(canvas, audio, game::Paths{assets, work}, services);
+        if (!opt.room.empty()) {
+            // Entered directly, the room misses what start-up would have done for it: the texts
+            // and the screen size.
+            game::Global& g = game->game.global;
+            (void)game->game.texts.cargar_idiomas(assets);
+            g.game_width = opt.width;
+            g.game_height = opt.height;
+        }
         return game->game.world;
     };
     // Every shared global by its name, read from the game the world belongs to.
