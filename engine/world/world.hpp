@@ -110,6 +110,9 @@ public:
     /// handler (inside a frame or a room's populate) it only asks for the change, as room_goto
     /// does, since leaving the room at once would free the instances the frame is running.
     void enter_room(RoomId r);
+    /// Releases every instance of the room (no destroy handlers), as leaving it does. For the
+    /// owner's teardown, while what the instances reach still exists; not from a handler.
+    void release_room() { if (!in_frame()) leave_room(); }
     /// Asks for a room change at the end of this frame; the last request wins. A request for
     /// a room that does not exist is ignored (it does not cancel an earlier one).
     void room_goto(RoomId r) { if (room_def(r)) pending_room_ = r; }

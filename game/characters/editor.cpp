@@ -50,6 +50,7 @@ CharEditor_CTRL::~CharEditor_CTRL() {
     h.save_character = nullptr;
     h.editor_herramienta = nullptr;
     h.editor_namae = nullptr;
+    poner_puntero(false);
 }
 
 void CharEditor_CTRL::on_create() {
@@ -353,6 +354,13 @@ void CharEditor_CTRL::botones_menu(tb::Canvas& c, double W, double H) {
 }
 
 void CharEditor_CTRL::puntero_pincel(tb::Canvas& c) {
+    // The system pointer is a crosshair over the part of the layer where the brush shows.
+    bool crosshair = false;
+    struct SetPointer {
+        CharEditor_CTRL& e;
+        bool& on;
+        ~SetPointer() { e.poner_puntero(on); }
+    } set_pointer{*this, crosshair};
     if (menu != menu_dibujo || can_move_mouse != 0) return;
     if (current_part != herramienta_lapiz && current_part != herramienta_goma) return;
     const tb::Input& in = input();
@@ -361,8 +369,16 @@ void CharEditor_CTRL::puntero_pincel(tb::Canvas& c) {
     if (!(px > x1 && px < x1 + 128 * scale && py > y1 && py < y1 + 256 * scale && px < 450 &&
           py < 432))
         return;
+    crosshair = true;
     if (game().is_android() && !in.mouse_check_button(tb::MouseButton::Left)) return;
     draw_pincel(c, selected_brush, brush, px, py - ojos_levantados * scale, scale);
+}
+
+void CharEditor_CTRL::poner_puntero(bool crosshair) {
+    if (crosshair == puntero_cruz_) return;
+    puntero_cruz_ = crosshair;
+    if (Display* d = game().services.display)
+        d->set_pointer(crosshair ? PointerShape::Crosshair : PointerShape::Arrow);
 }
 
 void CharEditor_CTRL::on_draw(tb::Canvas& c) {

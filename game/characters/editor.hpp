@@ -76,10 +76,12 @@ class CharEditor_CTRL : public Object, public campos_editor {
     void botones_menu(tb::Canvas& c, double W, double H);
     void vista_previa(tb::Canvas& c, double W, double H);
     void puntero_pincel(tb::Canvas& c);
+    void poner_puntero(bool crosshair);
     [[nodiscard]] bool tinta_el_pincel() const;
     void draw_pincel(tb::Canvas& c, int hoja, int frame, double x, double y, double escala);
 
     std::optional<std::pair<int, int>> ultimo_punto_; // the layer point a held brush last painted
+    bool puntero_cruz_ = false;                        // the system pointer is the crosshair
     SpriteOwner capa_sprite_;
     unsigned capa_version_ = ~0U;
     tb::SpriteId spr_iconos_ = tb::no_sprite, spr_iconos_hl_ = tb::no_sprite;

@@ -4,6 +4,9 @@
 // use `HeadlessDisplay`, whose display size a test sets.
 namespace game {
 
+/// The system pointer's shapes the game asks for.
+enum class PointerShape { Arrow, Crosshair };
+
 class Display {
   public:
     virtual ~Display() = default;
@@ -17,6 +20,8 @@ class Display {
     virtual void set_full_screen(bool on) = 0;
     /// Phones only: resets the display with the given anti-aliasing level and vertical sync.
     virtual void reset_display(int antialias, bool vsync) = 0;
+    /// The system pointer's shape; ignored where the system has none.
+    virtual void set_pointer(PointerShape) {}
 };
 
 /// A display that exists only in memory: a 16:9 full-HD screen unless told otherwise.
@@ -34,6 +39,7 @@ class HeadlessDisplay : public Display {
     }
     [[nodiscard]] bool full_screen() const override { return full; }
     void set_full_screen(bool on) override { full = on; }
+    void set_pointer(PointerShape p) override { pointer = p; }
     void reset_display(int antialias, bool vsync) override {
         ++resets;
         last_antialias = antialias;
@@ -43,6 +49,7 @@ class HeadlessDisplay : public Display {
     int width = 1920, height = 1080;
     int window_w = 0, window_h = 0;
     bool full = false;
+    PointerShape pointer = PointerShape::Arrow;
     int resets = 0, last_antialias = -1;
     bool last_vsync = true;
 };

@@ -48,6 +48,8 @@ public:
     Game(tb::Canvas& canvas, tb::Audio& audio, Paths paths, Services services = {});
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
+    /// Releases the room's objects first: their destructors still reach the game's members.
+    ~Game() { world.release_room(); }
 
     /// Frames completed in the last second (the performance gate reads it). Declared before the
     /// world, which tells its systems when it empties its room on the way out.

@@ -315,3 +315,24 @@ TEST_F(EditorTest, HooksLeaveWithTheEditor) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorTest, PointerIsACrosshairOnlyWhereTheBrushShows) {
+    auto* d = dynamic_cast<game::HeadlessDisplay*>(g->services.display);
+    ASSERT_NE(d, nullptr);
+    abrir();
+    dibujar();
+    mover(231, 253); // over the layer
+    step(2);
+    EXPECT_EQ(d->pointer, game::PointerShape::Crosshair);
+    mover(700, 253); // over the menu
+    step(2);
+    EXPECT_EQ(d->pointer, game::PointerShape::Arrow);
+    mover(231, 253);
+    step(2);
+    g->world.enter_room(g->world.room_id("rm_menu")); // leaving the editor puts the arrow back
+    EXPECT_EQ(d->pointer, game::PointerShape::Arrow);
+}
+
+} // namespace
