@@ -1,8 +1,13 @@
 // One frame of 1,000 sprites and 50 texts through our renderer, beside a bare SDL loop that
 // issues the same SDL calls (one SDL_RenderGeometry per picture) with none of our bookkeeping.
-// Both end by flushing SDL's queue and waiting for OpenGL (glFinish), so the drawing work is
-// inside the measured time.
+// Both draw into a render target of the screen's size, with the same textures, blend modes and
+// vertex data, and end by flushing SDL's queue and waiting for OpenGL (glFinish), so the drawing
+// work is inside the measured time. "CPU" counts the calling thread only: with Mesa's llvmpipe
+// the pixels are filled by its own threads, which shows in "Time" (wall clock) instead.
+// `faults` is the process's page faults per frame: it should be near zero in both loops. Many
+// faults mean freed heap went back to the system at every frame and was faulted in again.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -61,12 +66,20 @@ void finish(SDL_Renderer* r) {
     if (gl_finish) gl_finish();
 }
 
+/// Page faults of the whole process so far.
+double page_faults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_minflt + u.ru_majflt);
+}
+
 double sx(int i) { return (i * 37) % W; }
 double sy(int i) { return (i * 53) % H; }
 
 void BM_OurRenderer(benchmark::State& state) {
     Scene& s = scene();
     tbsdl::SdlCanvas& c = *s.canvas;
+    const double faults = page_faults();
     for (auto _ : state) {
         c.begin_frame();
         c.draw_clear(tb::c_black);
@@ -78,6 +91,7 @@ void BM_OurRenderer(benchmark::State& state) {
         finish(c.renderer());
         state.counters["text_renders"] = c.text_renders();
     }
+    state.counters["faults"] = benchmark::Counter(page_faults() - faults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OurRenderer)->Arg(text_count)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -112,6 +126,7 @@ void BM_BareSdl(benchmark::State& state) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r, tex, vs, 4, idx, 6);
     };
+    const double faults = page_faults();
     for (auto _ : state) {
         SDL_SetRenderTarget(r, target);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -123,6 +138,7 @@ void BM_BareSdl(benchmark::State& state) {
         }
         finish(r);
     }
+    state.counters["faults"] = benchmark::Counter(page_faults() - faults, benchmark::Counter::kAvgIterations);
     for (auto& t : texts) SDL_DestroyTexture(t.first);
     TTF_CloseFont(font);
     SDL_DestroyTexture(ball);

@@ -601,8 +601,14 @@ std::pair<double, double> SdlCanvas::measure(tb::FontId f, std::string_view text
 SdlCanvas::TextEntry* SdlCanvas::text_entry(tb::FontId f, const std::string& text, double width) {
     TTF_Font* font = f >= 0 && static_cast<std::size_t>(f) < fonts_open_.size() ? fonts_open_[f] : nullptr;
     if (!font) return nullptr;
-    std::string key = std::to_string(f) + '\x1f' + std::to_string(width > 0 ? static_cast<int>(width) : 0) + '\x1f' + text;
-    auto it = text_cache_.find(key);
+    // The key is built in a kept buffer: a text already cached costs no allocation per frame.
+    key_.clear();
+    key_ += std::to_string(f);
+    key_ += '\x1f';
+    key_ += std::to_string(width > 0 ? static_cast<int>(width) : 0);
+    key_ += '\x1f';
+    key_ += text;
+    auto it = text_cache_.find(key_);
     if (it == text_cache_.end()) {
         TextEntry e;
         e.line_h = TTF_FontLineSkip(font);
@@ -621,7 +627,7 @@ SdlCanvas::TextEntry* SdlCanvas::text_entry(tb::FontId f, const std::string& tex
             e.lines.push_back(tl);
         }
         ++text_renders_;
-        it = text_cache_.emplace(std::move(key), std::move(e)).first;
+        it = text_cache_.emplace(key_, std::move(e)).first;
     }
     it->second.used = frame_no_;
     return &it->second;

@@ -116,6 +116,7 @@ private:
     std::vector<tb::SpriteId> runtime_sprites_;
     std::vector<TTF_Font*> fonts_open_;             // by font id
     std::unordered_map<std::string, TextEntry> text_cache_;
+    std::string key_; // scratch for text_cache_ look-ups
     std::uint64_t frame_no_ = 0;
     int text_renders_ = 0;
     std::vector<SDL_Vertex> verts_;

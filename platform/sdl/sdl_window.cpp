@@ -5,12 +5,31 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/sdl/sdl_canvas.hpp"
 
 namespace tbsdl {
 
+namespace {
+/// Keeps freed heap memory for reuse instead of handing it back to the system at once. Software
+/// OpenGL (Mesa's llvmpipe) takes a few megabytes of scratch per frame and frees it when the frame
+/// is finished; with glibc's default 128 KiB trim threshold that memory was returned at every
+/// glFinish and faulted back in (hundreds of zeroed pages) by the next frame, which doubled the
+/// cost of a frame with texts depending only on where the heap happened to end.
+void keep_freed_heap() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    // Setting a threshold stops glibc adapting the mmap threshold; fix it where it would adapt to.
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+#endif
+}
+} // namespace
+
 SdlSession::SdlSession() {
+    keep_freed_heap();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL video: ") + SDL_GetError();
         return;
