@@ -411,11 +411,18 @@ inline constexpr auto catalogo = [] {
     }};
 }();
 
+/// The index of dialog `numero`'s row, or -1. (Compile-time checks use the index: comparing a
+/// global's address is not a constant expression under the address sanitizer.)
+constexpr int indice_ficha(int numero) {
+    for (std::size_t i = 0; i < catalogo.size(); ++i)
+        if (catalogo[i].numero == numero) return static_cast<int>(i);
+    return -1;
+}
+
 /// The row of dialog `numero`, or nullptr.
 constexpr const FichaDialogo* ficha_de(int numero) {
-    for (const auto& f : catalogo)
-        if (f.numero == numero) return &f;
-    return nullptr;
+    const int i = indice_ficha(numero);
+    return i < 0 ? nullptr : &catalogo[static_cast<std::size_t>(i)];
 }
 
 /// A dialog of the catalogue.
@@ -440,8 +447,8 @@ class dialogo_catalogo : public boton_base {
 /// The dialog with object number N; its kind carries the catalogue's name.
 template <int N> class dialogo : public dialogo_catalogo {
   public:
-    static_assert(ficha_de(N) != nullptr, "no such dialog in the catalogue");
-    static constexpr ::tb::KindInfo kind_info{N, ficha_de(N)->nombre};
+    static_assert(indice_ficha(N) >= 0, "no such dialog in the catalogue");
+    static constexpr ::tb::KindInfo kind_info{N, catalogo[static_cast<std::size_t>(indice_ficha(N))].nombre};
     using parent_type = dialogo_catalogo;
     using self_type = dialogo;
     dialogo() : dialogo_catalogo(*ficha_de(N)) {}

@@ -187,7 +187,8 @@ TEST_F(DialogBase, TimersAndRepliesWaitForTheDialog) {
     g.world.post_async(reply);
     run_to_open(d);
     click(450, 441.5);
-    while (g.world.exists(d->id()))
+    const tb::Handle dh = d->id(); // the dialog is freed once it has gone
+    while (g.world.exists(dh))
         step();
     const std::uint64_t closed = g.world.frame();
     EXPECT_TRUE(s->fired.empty());
@@ -206,7 +207,8 @@ TEST_F(DialogBase, DarkExitEndsBlackAndLeavesTheFlag) {
     run_to_open(d);
     click(450, 301.5 + 70);
     int darkest = 0;
-    while (g.world.exists(d->id())) {
+    const tb::Handle dh = d->id(); // the dialog is freed once it has gone
+    while (g.world.exists(dh)) {
         darkest = std::max(darkest, d->alpha_background_c);
         step();
     }

@@ -153,9 +153,10 @@ TEST_F(Keyboard, TapAboveClosesOnlyOnceAbleAndWithoutAnEntry) {
     kb = g.world.spawn<teclado_virtual>(0, 0);
     step(70);
     click(500, 100);
-    EXPECT_TRUE(g.world.exists(kb->id()));
+    const tb::Handle kh = kb->id(); // the keyboard is freed once it has gone
+    EXPECT_TRUE(g.world.exists(kh));
     tap(bksp_x, row4); // ENTR
-    EXPECT_FALSE(g.world.exists(kb->id()));
+    EXPECT_FALSE(g.world.exists(kh));
 }
 
 TEST(KeyboardText, UpperCaseOfAccentedLetters) {

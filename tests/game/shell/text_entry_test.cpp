@@ -191,9 +191,10 @@ TEST_F(TextEntry, ScreenTimersCountOnlyAfterTheEntry) {
     auto* s = g.world.spawn<pantalla>(0, 0);
     auto* e = g.world.spawn<escribir_estandar>(0, 0);
     s->alarm[1] = 10;
+    const tb::Handle eh = e->id(); // the entry is freed once it has gone
     step(18);
     accept();
-    ASSERT_FALSE(g.world.exists(e->id()));
+    ASSERT_FALSE(g.world.exists(eh));
     EXPECT_TRUE(s->fired.empty());
     const std::uint64_t ended = g.world.frame();
     step(10);
