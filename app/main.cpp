@@ -9,6 +9,11 @@
 #include "game/shell/platform_profile.hpp"
 #include "game/shell/rooms.hpp"
 #include "engine/draw/asset_tables.hpp"
+#include "engine/io/services.hpp"
+#include "platform/asio/asio_lan.hpp"
+#include "platform/curl/curl_http.hpp"
+#include "platform/secret/secret_store.hpp"
+#include "platform/system/system_facades.hpp"
 #include "platform/sdl/sdl_assets.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_canvas.hpp"
@@ -55,7 +60,19 @@ int main(int argc, char** argv) {
 
     app::SdlGameDisplay display(*window);
     tbsdl::SdlImageCodec codec;
+    tb::platform::CurlHttp http;
+    tb::platform::AsioLan lan;
+    tb::platform::SystemCredentialStore credentials;
+    tb::io::SystemClock clock;
+    tb::platform::SdlMessageBox message_box;
+    tb::platform::SdlUrlOpener url_opener;
     game::Services services;
+    services.http = &http;
+    services.lan = &lan;
+    services.credentials = &credentials;
+    services.clock = &clock;
+    services.message_box = &message_box;
+    services.url_opener = &url_opener;
     services.display = &display;
     services.images = &codec;
     services.sounds = &sounds;
@@ -70,6 +87,9 @@ int main(int argc, char** argv) {
     if (test_room) world.enter_room(world.room_id("rm_platform_test"));
     else game::start_game(g.game);
 
+    // Replies and network events reach the objects at the start of the next frame.
+    const auto post = [&world](tb::AsyncEvent e) { world.post_async(std::move(e)); };
+
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 frame_ticks = freq / 60;
     Uint64 next = SDL_GetPerformanceCounter();
@@ -80,6 +100,8 @@ int main(int argc, char** argv) {
             input.handle(e);
         }
         input.set_logical_size(canvas.screen_width(), canvas.screen_height());
+        http.poll(post);
+        lan.poll(post);
         world.step_frame();
         canvas.present();
         // Hold 60 frames a second; after a long stall start counting afresh.
