@@ -34,8 +34,7 @@ void quitar_ultimo(std::string& s) {
 void player_select::on_create() {
     Game& g = game();
     Global& gl = global();
-    const tb::SoundId musica = g.sound("snd_menu");
-    if (!g.audio().is_playing(musica)) g.play(musica, true);
+    iniciar_musica_menu(g);
     resoluciones(g);
 
     const std::string_view room = world().room_name();

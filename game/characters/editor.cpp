@@ -56,8 +56,7 @@ CharEditor_CTRL::~CharEditor_CTRL() {
 void CharEditor_CTRL::on_create() {
     Game& g = game();
     Global& gl = global();
-    const tb::SoundId musica = g.sound("snd_menu");
-    if (!g.audio().is_playing(musica)) g.play(musica, true);
+    iniciar_musica_menu(g);
     resoluciones(g);
 
     tb::BackgroundLayer fondo;

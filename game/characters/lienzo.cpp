@@ -1,5 +1,7 @@
 #include "game/characters/lienzo.hpp"
 
+#include "game/characters/garabato.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -7,29 +9,6 @@
 namespace game {
 
 namespace {
-
-constexpr int ancho = 128, alto = 256;
-
-tb::Image transparente() {
-    tb::Image img;
-    img.width = ancho;
-    img.height = alto;
-    img.rgba.assign(static_cast<std::size_t>(ancho) * alto * 4, 0);
-    return img;
-}
-
-/// The picture as a 128 x 256 layer: the overlapping part from the top-left, the rest clear.
-tb::Image como_capa(const tb::Image& src) {
-    tb::Image out = transparente();
-    if (src.empty() || src.rgba.size() != static_cast<std::size_t>(src.width) * src.height * 4)
-        return out;
-    const int w = std::min(src.width, ancho), h = std::min(src.height, alto);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&src.rgba[(static_cast<std::size_t>(y) * src.width) * 4],
-                    static_cast<std::size_t>(w) * 4,
-                    &out.rgba[(static_cast<std::size_t>(y) * ancho) * 4]);
-    return out;
-}
 
 bool valida(const tb::Image& img) {
     return !img.empty() && img.rgba.size() == static_cast<std::size_t>(img.width) * img.height * 4;
@@ -89,10 +68,10 @@ PixelRGBA pixel_de(const tb::Image& img, int x, int y) {
     return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2], img.rgba[i + 3]};
 }
 
-lienzo_garabato::lienzo_garabato() : actual_(transparente()), anterior_(actual_) {}
+lienzo_garabato::lienzo_garabato() : actual_(garabato_transparente()), anterior_(actual_) {}
 
 lienzo_garabato::lienzo_garabato(const tb::Image& inicial)
-    : actual_(como_capa(inicial)), anterior_(actual_) {}
+    : actual_(normalizar_garabato(inicial)), anterior_(actual_) {}
 
 void lienzo_garabato::abrir_trazo() {
     if (trabajo_) return;

@@ -39,4 +39,9 @@ int buen_rendimiento(Game& game) {
     return 0;
 }
 
+void iniciar_musica_menu(Game& game) {
+    const tb::SoundId musica = game.sound("snd_menu");
+    if (!game.audio().is_playing(musica)) game.play(musica, true);
+}
+
 } // namespace game

@@ -14,4 +14,8 @@ void resoluciones(Game& game);
 /// recovers; the next room set-up opens it again. Game logic never depends on it.
 [[nodiscard]] int buen_rendimiento(Game& game);
 
+/// Menu screens start the menu music in a loop when they are created, unless it already plays
+/// (so it runs on unbroken from screen to screen).
+void iniciar_musica_menu(Game& game);
+
 } // namespace game
