@@ -15,7 +15,9 @@ AppGame::AppGame(tb::Canvas& canvas, tb::Audio& audio, game::Paths paths, game::
     game::register_shell_rooms(game);
     game::register_character_rooms(game);
     // The first run writes the four default characters.
-    game.cargar_personajes_default = [](game::Game& g) { (void)game::cargar_personajes_default(g); };
+    game.cargar_personajes_default = [](game::Game& g) {
+        (void)game::cargar_personajes_default(g);
+    };
     add_test_room(game.world, game.particles, game.sound("snd_menu"));
 #if TUMBOLT_TEST_BUILD
     game::add_character_sheet_room(game.world);

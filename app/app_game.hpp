@@ -20,7 +20,7 @@ struct AppGame {
 
 /// The SDL window as the shell sees it.
 class SdlGameDisplay : public game::Display {
-public:
+  public:
     explicit SdlGameDisplay(tbsdl::SdlWindow& w) : w_(&w) {}
     [[nodiscard]] int display_width() const override { return w_->display_width(); }
     [[nodiscard]] int display_height() const override { return w_->display_height(); }
@@ -31,10 +31,11 @@ public:
     void set_full_screen(bool on) override { w_->set_fullscreen(on); }
     void reset_display(int, bool) override {} // desktop: nothing to reset
     void set_pointer(game::PointerShape p) override {
-        w_->set_cursor(p == game::PointerShape::Crosshair ? tbsdl::Cursor::Crosshair : tbsdl::Cursor::Arrow);
+        w_->set_cursor(p == game::PointerShape::Crosshair ? tbsdl::Cursor::Crosshair
+                                                          : tbsdl::Cursor::Arrow);
     }
 
-private:
+  private:
     tbsdl::SdlWindow* w_;
 };
 

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     game::HeadlessDisplay display(opt.width, opt.height);
     tbh::GameHooks hooks;
     hooks.make = [&](tb::Canvas& canvas, tb::Audio& audio, const tb::SoundTable& sounds,
-                     const std::filesystem::path& assets, const std::filesystem::path& work) -> tb::World& {
+                     const std::filesystem::path& assets,
+                     const std::filesystem::path& work) -> tb::World& {
         game::Services services;
         services.display = &display;
         services.images = &codec;
@@ -43,7 +44,9 @@ int main(int argc, char** argv) {
     // Every shared global by its name, read from the game the world belongs to.
     hooks.inspect = [&](tbh::Inspector& in) {
         for (const game::GlobalField& f : game::global_fields)
-            in.add_global(std::string(f.name), [&game, &f](const tb::World&) { return game::global_text(game->game.global, f); });
+            in.add_global(std::string(f.name), [&game, &f](const tb::World&) {
+                return game::global_text(game->game.global, f);
+            });
     };
     hooks.finish = [&] { game.reset(); };
     return tbh::run(opt, hooks, std::cout, std::cerr);

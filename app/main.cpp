@@ -6,20 +6,20 @@
 #include <string>
 
 #include "app/app_game.hpp"
-#include "game/shell/platform_profile.hpp"
-#include "game/shell/rooms.hpp"
 #include "engine/draw/asset_tables.hpp"
 #include "engine/io/services.hpp"
+#include "game/shell/platform_profile.hpp"
+#include "game/shell/rooms.hpp"
 #include "platform/asio/asio_lan.hpp"
 #include "platform/curl/curl_http.hpp"
-#include "platform/secret/secret_store.hpp"
-#include "platform/system/system_facades.hpp"
 #include "platform/sdl/sdl_assets.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_canvas.hpp"
 #include "platform/sdl/sdl_image.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "platform/secret/secret_store.hpp"
+#include "platform/system/system_facades.hpp"
 
 namespace {
 int fail(const std::string& why) {
@@ -81,11 +81,17 @@ int main(int argc, char** argv) {
     tb::World& world = g.game.world;
     tb::LiveInput live;
     world.set_input_source(&live);
-    tbsdl::SdlInput input(live, [w = window.get()](double x, double y, double& lx, double& ly) { w->window_to_logical(x, y, lx, ly); },
-                          width, height);
+    tbsdl::SdlInput input(
+        live,
+        [w = window.get()](double x, double y, double& lx, double& ly) {
+            w->window_to_logical(x, y, lx, ly);
+        },
+        width, height);
     SDL_StartTextInput();
-    if (test_room) world.enter_room(world.room_id("rm_platform_test"));
-    else game::start_game(g.game);
+    if (test_room)
+        world.enter_room(world.room_id("rm_platform_test"));
+    else
+        game::start_game(g.game);
 
     // Replies and network events reach the objects at the start of the next frame.
     const auto post = [&world](tb::AsyncEvent e) { world.post_async(std::move(e)); };
@@ -107,8 +113,10 @@ int main(int argc, char** argv) {
         // Hold 60 frames a second; after a long stall start counting afresh.
         next += frame_ticks;
         const Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
-        else if (now - next > frame_ticks * 10) next = now;
+        if (now < next)
+            SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
+        else if (now - next > frame_ticks * 10)
+            next = now;
     }
     return 0;
 }

@@ -22,28 +22,30 @@ constexpr tb::Color teal = tb::make_color_rgb(0x2a, 0xb7, 0xa9);
 
 class PlatformTestController : public tb::Instance {
     TB_KIND(PlatformTestController, tb::Instance, 9100)
-public:
+  public:
     explicit PlatformTestController(tb::ParticleSystem* p) : particles_(p) {}
 
     /// Once: starts the burst timer.
-    void on_create() override {
-        alarm[0] = 20;
-    }
+    void on_create() override { alarm[0] = 20; }
     /// Every frame: Escape quits; a click bursts a ring where it lands.
     void on_step() override {
         auto& in = world().input();
         if (in.keyboard_check_pressed(tb::vk_escape)) world().game_end();
         if (in.mouse_check_button_pressed(tb::MouseButton::Left))
-            particles_->effect(tb::EffectKind::Ring, in.mouse_x(), in.mouse_y(), tb::EffectSize::Medium, blue);
+            particles_->effect(tb::EffectKind::Ring, in.mouse_x(), in.mouse_y(),
+                               tb::EffectSize::Medium, blue);
         ++t_;
     }
     /// Every 60 frames one of the three ready-made bursts, in turn.
     void on_alarm(int) override {
         const int k = burst_++ % 3;
         const double x = 700 + 120 * (k - 1);
-        if (k == 0) particles_->effect(tb::EffectKind::Explosion, x, 430, tb::EffectSize::Large, tb::c_orange);
+        if (k == 0)
+            particles_->effect(tb::EffectKind::Explosion, x, 430, tb::EffectSize::Large,
+                               tb::c_orange);
         if (k == 1) particles_->effect(tb::EffectKind::Ring, x, 430, tb::EffectSize::Large, red);
-        if (k == 2) particles_->effect(tb::EffectKind::Smoke, x, 430, tb::EffectSize::Large, tb::c_ltgray);
+        if (k == 2)
+            particles_->effect(tb::EffectKind::Smoke, x, 430, tb::EffectSize::Large, tb::c_ltgray);
         alarm[0] = 60;
     }
     void on_draw(tb::Canvas& c) override {
@@ -116,7 +118,7 @@ public:
         c.draw_text(W - 12, 595, "Esc: salir / quit");
     }
 
-private:
+  private:
     tb::ParticleSystem* particles_;
     int t_ = 0, burst_ = 0;
 };
@@ -128,7 +130,8 @@ tb::RoomId add_test_room(tb::World& w, tb::ParticleSystem& particles, tb::SoundI
     def.name = "rm_platform_test";
     def.background_color = paper;
     def.populate = [p = &particles, music](tb::World& world) {
-        if (music != tb::no_sound && !world.audio().is_playing(music)) world.audio().play(music, true);
+        if (music != tb::no_sound && !world.audio().is_playing(music))
+            world.audio().play(music, true);
         world.create<PlatformTestController>(0, 0, p);
     };
     return w.add_room(std::move(def));

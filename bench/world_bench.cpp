@@ -23,12 +23,15 @@ class Mob : public tb::Instance {
     }
     void on_collision(tb::Instance& other) override {
         ++touches;
-        if (other.solid) { hspeed = -hspeed; vspeed = -vspeed; }
+        if (other.solid) {
+            hspeed = -hspeed;
+            vspeed = -vspeed;
+        }
     }
     [[nodiscard]] std::span<const tb::KindId> collides_with() const override { return kinds; }
     void hash_state(tb::StateHasher& h) const override { h.add(touches); }
 
-private:
+  private:
     static constexpr std::array<tb::KindId, 1> kinds{Mob::kind_info.id};
 };
 
@@ -77,25 +80,43 @@ struct Bench {
                                 const double x = r.random(room_w), y = r.random(room_h);
                                 tb::Instance* i = nullptr;
                                 switch (k % 10) {
-                                case 0: case 1: case 2: case 3: i = w.spawn<Runner>(x, y); break;
-                                case 4: case 5: case 6: i = w.spawn<Chaser>(x, y); break;
-                                case 7: case 8: i = w.spawn<Block>(x, y); break;
-                                default: i = w.spawn<Spark>(x, y); break;
+                                case 0:
+                                case 1:
+                                case 2:
+                                case 3:
+                                    i = w.spawn<Runner>(x, y);
+                                    break;
+                                case 4:
+                                case 5:
+                                case 6:
+                                    i = w.spawn<Chaser>(x, y);
+                                    break;
+                                case 7:
+                                case 8:
+                                    i = w.spawn<Block>(x, y);
+                                    break;
+                                default:
+                                    i = w.spawn<Spark>(x, y);
+                                    break;
                                 }
-                                if (k % 10 == 7 || k % 10 == 8) i->set_shape(tb::Shape::box(-10, -10, 10, 10));
-                                else i->set_shape(tb::Shape::circle(0, 0, 8));
+                                if (k % 10 == 7 || k % 10 == 8)
+                                    i->set_shape(tb::Shape::box(-10, -10, 10, 10));
+                                else
+                                    i->set_shape(tb::Shape::circle(0, 0, 8));
                                 if (!i->solid) i->motion_set(r.random(360), r.random_range(1, 4));
                                 i->image_angle = r.random(360);
                             }
                         }});
         world.enter_room(0);
-        for (int k = 0; k < 10; ++k) world.step_frame(); // warm the caches and the scratch storage
+        for (int k = 0; k < 10; ++k)
+            world.step_frame(); // warm the caches and the scratch storage
     }
 };
 
 void BM_FrameStep(benchmark::State& state) {
     Bench b(static_cast<int>(state.range(0)));
-    for (auto _ : state) b.world.step_frame();
+    for (auto _ : state)
+        b.world.step_frame();
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["instances"] = b.world.instance_count();
 }
@@ -103,7 +124,8 @@ BENCHMARK(BM_FrameStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_ParentKindCount(benchmark::State& state) {
     Bench b(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(b.world.count<Runner>());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(b.world.count<Runner>());
 }
 BENCHMARK(BM_ParentKindCount)->Arg(100)->Arg(1000);
 

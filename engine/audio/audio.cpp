@@ -37,7 +37,8 @@ void NullAudio::play(SoundId s, bool loop) {
 }
 
 bool NullAudio::is_playing(SoundId s) const {
-    return std::any_of(voices_.begin(), voices_.end(), [s](const Voice& v) { return v.sound == s; });
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [s](const Voice& v) { return v.sound == s; });
 }
 
 void NullAudio::stop(SoundId s) {
@@ -45,7 +46,8 @@ void NullAudio::stop(SoundId s) {
 }
 
 void NullAudio::tick() {
-    for (auto& v : voices_) if (!v.loop) --v.left;
+    for (auto& v : voices_)
+        if (!v.loop) --v.left;
     std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.left <= 0; });
 }
 

@@ -12,21 +12,21 @@ using SoundId = int;
 constexpr SoundId no_sound = -1;
 
 class SoundTable {
-public:
+  public:
     SoundId add(std::string name, int length_frames = 1);
     [[nodiscard]] SoundId find(std::string_view name) const;
     [[nodiscard]] const std::string& name(SoundId id) const;
     [[nodiscard]] int length_frames(SoundId id) const;
     [[nodiscard]] std::size_t size() const { return names_.size(); }
 
-private:
+  private:
     std::vector<std::string> names_;
     std::vector<int> lengths_;
     std::unordered_map<std::string, SoundId> by_name_;
 };
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     virtual void play(SoundId s, bool loop) = 0;
     [[nodiscard]] virtual bool is_playing(SoundId s) const = 0;
@@ -42,7 +42,7 @@ public:
 /// Plays nothing; keeps a log of what was played and treats a sound as playing for its
 /// length in frames (looped ones until stopped), so logic that waits on sounds runs the same.
 class NullAudio : public Audio {
-public:
+  public:
     explicit NullAudio(const SoundTable* table = nullptr) : table_(table) {}
     void play(SoundId s, bool loop) override;
     [[nodiscard]] bool is_playing(SoundId s) const override;
@@ -52,11 +52,18 @@ public:
     [[nodiscard]] double master_gain() const override { return gain_; }
     void tick() override;
 
-    struct Played { SoundId sound; bool loop; };
+    struct Played {
+        SoundId sound;
+        bool loop;
+    };
     std::vector<Played> log;
 
-private:
-    struct Voice { SoundId sound; bool loop; int left; };
+  private:
+    struct Voice {
+        SoundId sound;
+        bool loop;
+        int left;
+    };
     const SoundTable* table_;
     std::vector<Voice> voices_;
     double gain_ = 1.0;

@@ -39,10 +39,14 @@ struct Osc {
         phase += freq / rate;
         if (phase >= 1.0) phase -= std::floor(phase);
         switch (wave) {
-        case Wave::Square: return phase < duty ? 1.0 : -1.0;
-        case Wave::Sine: return std::sin(2.0 * std::numbers::pi * phase);
-        case Wave::Saw: return 2.0 * phase - 1.0;
-        case Wave::Triangle: return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+        case Wave::Square:
+            return phase < duty ? 1.0 : -1.0;
+        case Wave::Sine:
+            return std::sin(2.0 * std::numbers::pi * phase);
+        case Wave::Saw:
+            return 2.0 * phase - 1.0;
+        case Wave::Triangle:
+            return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
         case Wave::Noise:
             if (phase < prev || held == 0) held = noise.next() / 2147483648.0 - 1.0;
             return held;
@@ -72,18 +76,24 @@ std::int16_t to_s16(double v) {
 }
 
 /// Reads "key value" pairs of the envelope and level settings shared by effects and voices.
-bool read_common(const std::string& key, std::istringstream& ls, Envelope& env, double& volume, double& duty) {
-    if (key == "attack") return static_cast<bool>(ls >> env.attack) && env.attack >= 0 && env.attack <= 10;
-    if (key == "decay") return static_cast<bool>(ls >> env.decay) && env.decay >= 0 && env.decay <= 10;
-    if (key == "sustain") return static_cast<bool>(ls >> env.sustain) && env.sustain >= 0 && env.sustain <= 1;
-    if (key == "release") return static_cast<bool>(ls >> env.release) && env.release >= 0 && env.release <= 10;
+bool read_common(const std::string& key, std::istringstream& ls, Envelope& env, double& volume,
+                 double& duty) {
+    if (key == "attack")
+        return static_cast<bool>(ls >> env.attack) && env.attack >= 0 && env.attack <= 10;
+    if (key == "decay")
+        return static_cast<bool>(ls >> env.decay) && env.decay >= 0 && env.decay <= 10;
+    if (key == "sustain")
+        return static_cast<bool>(ls >> env.sustain) && env.sustain >= 0 && env.sustain <= 1;
+    if (key == "release")
+        return static_cast<bool>(ls >> env.release) && env.release >= 0 && env.release <= 10;
     if (key == "volume") return static_cast<bool>(ls >> volume) && volume >= 0 && volume <= 1;
     if (key == "duty") return static_cast<bool>(ls >> duty) && duty > 0 && duty < 1;
     return false;
 }
 
 bool is_common(const std::string& k) {
-    return k == "attack" || k == "decay" || k == "sustain" || k == "release" || k == "volume" || k == "duty";
+    return k == "attack" || k == "decay" || k == "sustain" || k == "release" || k == "volume" ||
+           k == "duty";
 }
 
 std::optional<int> note_from(const std::string& t) {
@@ -91,13 +101,20 @@ std::optional<int> note_from(const std::string& t) {
     if (t.size() < 2 || t[0] < 'A' || t[0] > 'G') return std::nullopt;
     int n = base[t[0] - 'A'];
     std::size_t i = 1;
-    if (t[i] == '#') { ++n; ++i; }
-    else if (t[i] == 'b') { --n; ++i; }
+    if (t[i] == '#') {
+        ++n;
+        ++i;
+    } else if (t[i] == 'b') {
+        --n;
+        ++i;
+    }
     if (i + 1 != t.size() || t[i] < '0' || t[i] > '8') return std::nullopt;
     return n + (t[i] - '0' + 1) * 12; // C4 is MIDI 60
 }
 
-double midi_freq(int n) { return 440.0 * std::pow(2.0, (n - 69) / 12.0); }
+double midi_freq(int n) {
+    return 440.0 * std::pow(2.0, (n - 69) / 12.0);
+}
 
 template <class T> std::optional<T> fail(std::string* error, int n, const std::string& why) {
     if (error) *error = "line " + std::to_string(n) + ": " + why;
@@ -130,8 +147,8 @@ std::optional<Effect> parse_effect(std::string_view text, std::string* error) {
         } else if (key == "hold") {
             ok = static_cast<bool>(ls >> e.hold) && e.hold >= 0 && e.hold <= 30;
         } else if (key == "vibrato") {
-            ok = static_cast<bool>(ls >> e.vibrato_rate >> e.vibrato_depth) && e.vibrato_rate >= 0 &&
-                 e.vibrato_depth >= 0 && e.vibrato_depth < 1;
+            ok = static_cast<bool>(ls >> e.vibrato_rate >> e.vibrato_depth) &&
+                 e.vibrato_rate >= 0 && e.vibrato_depth >= 0 && e.vibrato_depth < 1;
         } else if (key == "seed") {
             ok = static_cast<bool>(ls >> e.seed);
         } else if (is_common(key)) {
@@ -157,7 +174,8 @@ Pcm render_effect(const Effect& e, int rate) {
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / rate;
         double f = e.freq_start * std::pow(ratio, std::min(1.0, total > 0 ? t / total : 0.0));
-        if (e.vibrato_rate > 0) f *= 1.0 + e.vibrato_depth * std::sin(2.0 * std::numbers::pi * e.vibrato_rate * t);
+        if (e.vibrato_rate > 0)
+            f *= 1.0 + e.vibrato_depth * std::sin(2.0 * std::numbers::pi * e.vibrato_rate * t);
         out.samples[i] = to_s16(osc.next(f, rate) * env_level(e.env, t, len) * e.volume);
     }
     return out;
@@ -175,7 +193,8 @@ std::optional<Music> parse_music(std::string_view text, std::string* error) {
         std::string key;
         if (!(ls >> key)) continue;
         if (key == "tempo") {
-            if (!(ls >> m.tempo) || m.tempo < 20 || m.tempo > 400) return fail<Music>(error, n, "tempo needs 20-400");
+            if (!(ls >> m.tempo) || m.tempo < 20 || m.tempo > 400)
+                return fail<Music>(error, n, "tempo needs 20-400");
         } else if (key == "steps") {
             if (!(ls >> m.steps_per_beat) || m.steps_per_beat < 1 || m.steps_per_beat > 8)
                 return fail<Music>(error, n, "steps needs 1-8");
@@ -187,20 +206,27 @@ std::optional<Music> parse_music(std::string_view text, std::string* error) {
             if (!wv) return fail<Music>(error, n, "unknown wave '" + w + "'");
             v.wave = *wv;
             for (std::string k; ls >> k;)
-                if (!read_common(k, ls, v.env, v.volume, v.duty)) return fail<Music>(error, n, "bad voice setting '" + k + "'");
+                if (!read_common(k, ls, v.env, v.volume, v.duty))
+                    return fail<Music>(error, n, "bad voice setting '" + k + "'");
             for (const auto& o : m.voices)
-                if (o.name == v.name) return fail<Music>(error, n, "voice '" + v.name + "' declared twice");
+                if (o.name == v.name)
+                    return fail<Music>(error, n, "voice '" + v.name + "' declared twice");
             m.voices.push_back(std::move(v));
         } else if (key.back() == ':') {
             const std::string name = key.substr(0, key.size() - 1);
-            auto it = std::find_if(m.voices.begin(), m.voices.end(), [&](const Voice& v) { return v.name == name; });
+            auto it = std::find_if(m.voices.begin(), m.voices.end(),
+                                   [&](const Voice& v) { return v.name == name; });
             if (it == m.voices.end()) return fail<Music>(error, n, "no voice '" + name + "'");
             for (std::string t; ls >> t;) {
                 if (t == "|") continue;
-                if (t == ".") it->steps.push_back(-2);
-                else if (t == "-") it->steps.push_back(-1);
-                else if (auto note = note_from(t)) it->steps.push_back(*note);
-                else return fail<Music>(error, n, "bad note '" + t + "'");
+                if (t == ".")
+                    it->steps.push_back(-2);
+                else if (t == "-")
+                    it->steps.push_back(-1);
+                else if (auto note = note_from(t))
+                    it->steps.push_back(*note);
+                else
+                    return fail<Music>(error, n, "bad note '" + t + "'");
             }
             if (it->steps.size() > 100000) return fail<Music>(error, n, "too many steps");
         } else {
@@ -215,9 +241,11 @@ Pcm render_music(const Music& m, int rate) {
     Pcm out;
     out.rate = rate;
     std::size_t steps = 0;
-    for (const auto& v : m.voices) steps = std::max(steps, v.steps.size());
+    for (const auto& v : m.voices)
+        steps = std::max(steps, v.steps.size());
     const double step_s = 60.0 / m.tempo / m.steps_per_beat;
-    const auto total = static_cast<std::size_t>(std::llround(static_cast<double>(steps) * step_s * rate));
+    const auto total =
+        static_cast<std::size_t>(std::llround(static_cast<double>(steps) * step_s * rate));
     if (total == 0) return out;
     std::vector<double> mix(total, 0.0);
     for (const auto& v : m.voices) {
@@ -226,9 +254,11 @@ Pcm render_music(const Music& m, int rate) {
             const int note = v.steps[i];
             if (note < 0) continue;
             std::size_t held = 1;
-            while (i + held < v.steps.size() && v.steps[i + held] == -2) ++held;
+            while (i + held < v.steps.size() && v.steps[i + held] == -2)
+                ++held;
             const double len = static_cast<double>(held) * step_s;
-            const auto start = static_cast<std::size_t>(std::llround(static_cast<double>(i) * step_s * rate));
+            const auto start =
+                static_cast<std::size_t>(std::llround(static_cast<double>(i) * step_s * rate));
             const auto count = static_cast<std::size_t>(std::ceil((len + v.env.release) * rate));
             const double f = midi_freq(note);
             osc.phase = 0;
@@ -239,12 +269,13 @@ Pcm render_music(const Music& m, int rate) {
         }
     }
     out.samples.resize(total);
-    for (std::size_t i = 0; i < total; ++i) out.samples[i] = to_s16(mix[i]);
+    for (std::size_t i = 0; i < total; ++i)
+        out.samples[i] = to_s16(mix[i]);
     return out;
 }
 
-std::optional<std::string> load_sounds(const std::filesystem::path& assets, SoundTable& table, SoundBank& bank,
-                                       int rate) {
+std::optional<std::string> load_sounds(const std::filesystem::path& assets, SoundTable& table,
+                                       SoundBank& bank, int rate) {
     namespace fs = std::filesystem;
     for (const char* folder : {"sounds", "music"}) {
         const fs::path dir = assets / folder;
@@ -252,7 +283,8 @@ std::optional<std::string> load_sounds(const std::filesystem::path& assets, Soun
         if (!fs::is_directory(dir, ec)) continue;
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(dir, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+            if (entry.is_regular_file() && entry.path().extension() == ".txt")
+                files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         for (const auto& f : files) {
             std::ifstream in(f, std::ios::binary);
@@ -271,7 +303,8 @@ std::optional<std::string> load_sounds(const std::filesystem::path& assets, Soun
                 pcm = render_music(*mu, rate);
             }
             const SoundId id = table.add(f.stem().string(), pcm.length_frames());
-            if (bank.pcm.size() <= static_cast<std::size_t>(id)) bank.pcm.resize(static_cast<std::size_t>(id) + 1);
+            if (bank.pcm.size() <= static_cast<std::size_t>(id))
+                bank.pcm.resize(static_cast<std::size_t>(id) + 1);
             bank.pcm[static_cast<std::size_t>(id)] = std::move(pcm);
         }
     }

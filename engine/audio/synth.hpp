@@ -81,7 +81,7 @@ struct SoundBank {
 /// Renders every assets/sounds/*.txt and assets/music/*.txt into the bank and names them in
 /// the table (with their lengths in frames), in name order. A broken description stops the
 /// load with a message naming the file.
-[[nodiscard]] std::optional<std::string> load_sounds(const std::filesystem::path& assets, SoundTable& table,
-                                                     SoundBank& bank, int rate);
+[[nodiscard]] std::optional<std::string> load_sounds(const std::filesystem::path& assets,
+                                                     SoundTable& table, SoundBank& bank, int rate);
 
 } // namespace tb

@@ -17,12 +17,13 @@ namespace tb {
 /// that differs: `field("lives", lives)` hashes like `add(lives)` and records it by name; a
 /// plain `add` is recorded by its position ("#0", "#1", ...). Names are never hashed.
 class StateHasher {
-public:
+  public:
     using Record = std::vector<std::pair<std::string, std::string>>;
 
     void add_bytes(const void* p, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ULL;
+        for (std::size_t i = 0; i < n; ++i)
+            h_ = (h_ ^ b[i]) * 1099511628211ULL;
     }
     void add(std::int64_t v) {
         add_bytes(&v, sizeof v);
@@ -56,11 +57,15 @@ public:
     [[nodiscard]] std::uint64_t value() const { return h_; }
 
     /// Records every value added from now on into `r` (nullptr stops recording).
-    void record_into(Record* r) { record_ = r; position_ = 0; }
+    void record_into(Record* r) {
+        record_ = r;
+        position_ = 0;
+    }
 
-private:
+  private:
     void note(std::string text) {
-        std::string name = next_name_.empty() ? "#" + std::to_string(position_) : std::string(next_name_);
+        std::string name =
+            next_name_.empty() ? "#" + std::to_string(position_) : std::string(next_name_);
         ++position_;
         record_->emplace_back(std::move(name), std::move(text));
     }

@@ -7,10 +7,18 @@ namespace tb {
 
 constexpr double deg_to_rad = std::numbers::pi / 180.0;
 
-inline double dsin(double deg) { return std::sin(deg * deg_to_rad); }
-inline double dcos(double deg) { return std::cos(deg * deg_to_rad); }
-inline double lengthdir_x(double len, double dir) { return len * dcos(dir); }
-inline double lengthdir_y(double len, double dir) { return -len * dsin(dir); }
+inline double dsin(double deg) {
+    return std::sin(deg * deg_to_rad);
+}
+inline double dcos(double deg) {
+    return std::cos(deg * deg_to_rad);
+}
+inline double lengthdir_x(double len, double dir) {
+    return len * dcos(dir);
+}
+inline double lengthdir_y(double len, double dir) {
+    return -len * dsin(dir);
+}
 
 /// Direction from (x1, y1) to (x2, y2) in [0, 360).
 inline double point_direction(double x1, double y1, double x2, double y2) {
@@ -34,8 +42,14 @@ inline double wrap_degrees(double a) {
     a = std::fmod(a, 360.0);
     return a < 0 ? a + 360.0 : a;
 }
-inline double sign(double v) { return (v > 0) - (v < 0); }
-inline double lerp(double a, double b, double t) { return a + (b - a) * t; }
-template <class T> constexpr T clamp(T v, T lo, T hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline double sign(double v) {
+    return (v > 0) - (v < 0);
+}
+inline double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+template <class T> constexpr T clamp(T v, T lo, T hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 } // namespace tb

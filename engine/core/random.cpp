@@ -20,7 +20,9 @@ std::uint32_t Pcg32::next() {
     return (xorshifted >> rot) | (xorshifted << ((-rot) & 31U));
 }
 
-double Random::unit() { return gen_.next() * (1.0 / 4294967296.0); }
+double Random::unit() {
+    return gen_.next() * (1.0 / 4294967296.0);
+}
 
 std::uint32_t Random::below(std::uint32_t bound) {
     if (bound <= 1) return 0;

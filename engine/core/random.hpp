@@ -8,21 +8,21 @@ namespace tb {
 /// PCG32 (XSH RR 64/32), O'Neill's reference generator. Our own generator and our own range
 /// mapping keep replays identical across compilers and platforms.
 class Pcg32 {
-public:
+  public:
     Pcg32() { seed(0x853c49e6748fea9bULL, 0xda3e39cb94b95bdbULL); }
     Pcg32(std::uint64_t state, std::uint64_t seq) { seed(state, seq); }
 
     void seed(std::uint64_t initstate, std::uint64_t initseq);
     std::uint32_t next();
 
-private:
+  private:
     std::uint64_t state_ = 0;
     std::uint64_t inc_ = 1;
 };
 
 /// The random helpers the game's rules are written with.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0, std::uint64_t stream = 54) { reseed(seed, stream); }
     void reseed(std::uint64_t seed, std::uint64_t stream = 54) { gen_.seed(seed, stream); }
 
@@ -47,7 +47,7 @@ public:
     std::uint32_t below(std::uint32_t bound);
     std::uint32_t next_u32() { return gen_.next(); }
 
-private:
+  private:
     Pcg32 gen_;
 };
 

@@ -16,7 +16,8 @@ std::optional<std::string> read_all(const std::filesystem::path& file, std::stri
 }
 } // namespace
 
-std::optional<std::string> load_sprite_manifest(const std::filesystem::path& assets, SpriteTable& t) {
+std::optional<std::string> load_sprite_manifest(const std::filesystem::path& assets,
+                                                SpriteTable& t) {
     const auto file = assets / "sprites" / "manifest";
     std::string text;
     if (auto e = read_all(file, text)) return e;

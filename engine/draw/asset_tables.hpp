@@ -10,8 +10,10 @@
 namespace tb {
 
 /// Reads `assets`/sprites/manifest into the table; the message names the file and line.
-[[nodiscard]] std::optional<std::string> load_sprite_manifest(const std::filesystem::path& assets, SpriteTable& t);
+[[nodiscard]] std::optional<std::string> load_sprite_manifest(const std::filesystem::path& assets,
+                                                              SpriteTable& t);
 /// Reads `assets`/fonts/fonts into the table.
-[[nodiscard]] std::optional<std::string> load_font_table(const std::filesystem::path& assets, FontTable& t);
+[[nodiscard]] std::optional<std::string> load_font_table(const std::filesystem::path& assets,
+                                                         FontTable& t);
 
 } // namespace tb

@@ -21,8 +21,8 @@ void Canvas::reset_state() {
 void Canvas::draw_rectangle(double x1, double y1, double x2, double y2, bool outline) {
     execute(DrawCmd{cmd::Rect{x1, y1, x2, y2, color_, color_, alpha_, outline}});
 }
-void Canvas::draw_rectangle_color(double x1, double y1, double x2, double y2, Color top, Color bottom,
-                                  bool outline) {
+void Canvas::draw_rectangle_color(double x1, double y1, double x2, double y2, Color top,
+                                  Color bottom, bool outline) {
     execute(DrawCmd{cmd::Rect{x1, y1, x2, y2, top, bottom, alpha_, outline}});
 }
 void Canvas::draw_roundrect(double x1, double y1, double x2, double y2, bool outline) {
@@ -32,14 +32,15 @@ void Canvas::draw_roundrect_ext(double x1, double y1, double x2, double y2, doub
                                 bool outline) {
     execute(DrawCmd{cmd::RoundRect{x1, y1, x2, y2, rx, ry, color_, color_, alpha_, outline}});
 }
-void Canvas::draw_roundrect_color_ext(double x1, double y1, double x2, double y2, double rx, double ry,
-                                      Color center, Color edge, bool outline) {
+void Canvas::draw_roundrect_color_ext(double x1, double y1, double x2, double y2, double rx,
+                                      double ry, Color center, Color edge, bool outline) {
     execute(DrawCmd{cmd::RoundRect{x1, y1, x2, y2, rx, ry, center, edge, alpha_, outline}});
 }
 void Canvas::draw_circle(double x, double y, double r, bool outline) {
     execute(DrawCmd{cmd::Circle{x, y, r, color_, color_, alpha_, outline}});
 }
-void Canvas::draw_circle_color(double x, double y, double r, Color center, Color edge, bool outline) {
+void Canvas::draw_circle_color(double x, double y, double r, Color center, Color edge,
+                               bool outline) {
     execute(DrawCmd{cmd::Circle{x, y, r, center, edge, alpha_, outline}});
 }
 void Canvas::draw_ellipse(double x1, double y1, double x2, double y2, bool outline) {
@@ -56,10 +57,12 @@ void Canvas::draw_triangle(double x1, double y1, double x2, double y2, double x3
                            bool outline) {
     execute(DrawCmd{cmd::Triangle{x1, y1, x2, y2, x3, y3, color_, alpha_, outline}});
 }
-void Canvas::draw_clear_alpha(Color c, double alpha) { execute(DrawCmd{cmd::Clear{c, alpha}}); }
+void Canvas::draw_clear_alpha(Color c, double alpha) {
+    execute(DrawCmd{cmd::Clear{c, alpha}});
+}
 
-void Canvas::push_image(ImageRef ref, double x, double y, double xs, double ys, double angle, Color c,
-                        double a) {
+void Canvas::push_image(ImageRef ref, double x, double y, double xs, double ys, double angle,
+                        Color c, double a) {
     cmd::Image img{ref, x, y, xs, ys, angle, c, a};
     execute(DrawCmd{img});
 }
@@ -99,15 +102,17 @@ void Canvas::draw_surface_ext(SurfaceId s, double x, double y, double xs, double
 }
 void Canvas::draw_surface_part(SurfaceId s, double left, double top, double w, double h, double x,
                                double y) {
-    cmd::Image img{{ImageRef::Kind::Surface, s, 0}, x, y, 1, 1, 0, c_white, alpha_, left, top, w, h};
+    cmd::Image img{
+        {ImageRef::Kind::Surface, s, 0}, x, y, 1, 1, 0, c_white, alpha_, left, top, w, h};
     execute(DrawCmd{img});
 }
 void Canvas::draw_surface_stretched(SurfaceId s, double x, double y, double w, double h) {
-    execute(DrawCmd{cmd::ImageStretched{{ImageRef::Kind::Surface, s, 0}, x, y, w, h, c_white, alpha_}});
+    execute(
+        DrawCmd{cmd::ImageStretched{{ImageRef::Kind::Surface, s, 0}, x, y, w, h, c_white, alpha_}});
 }
 
-void Canvas::push_text(double x, double y, std::string_view text, double sep, double width, double xs,
-                       double ys, double angle, Color c, double a) {
+void Canvas::push_text(double x, double y, std::string_view text, double sep, double width,
+                       double xs, double ys, double angle, Color c, double a) {
     execute(DrawCmd{cmd::Text{std::string(text), font_, x, y, xs, ys, angle, c, a, halign_, valign_,
                               sep, width}});
 }
@@ -139,8 +144,12 @@ std::pair<double, double> Canvas::measure(FontId f, std::string_view text) const
     std::size_t lines = 1, longest = 0, cur = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
-        if (ch == '#') { ++lines; longest = std::max(longest, cur); cur = 0; }
-        else if ((ch & 0xC0U) != 0x80U) ++cur; // count UTF-8 letters, not bytes
+        if (ch == '#') {
+            ++lines;
+            longest = std::max(longest, cur);
+            cur = 0;
+        } else if ((ch & 0xC0U) != 0x80U)
+            ++cur; // count UTF-8 letters, not bytes
     }
     longest = std::max(longest, cur);
     return {static_cast<double>(longest) * size * 0.55, static_cast<double>(lines) * size * 1.25};
@@ -155,11 +164,26 @@ void Canvas::surface_reset_target() {
     execute(DrawCmd{cmd::SetTarget{current_target()}});
 }
 
-int Canvas::sprite_get_width(SpriteId s) const { const auto* i = sprites_->get(s); return i ? i->width : 0; }
-int Canvas::sprite_get_height(SpriteId s) const { const auto* i = sprites_->get(s); return i ? i->height : 0; }
-int Canvas::sprite_get_xoffset(SpriteId s) const { const auto* i = sprites_->get(s); return i ? i->xorigin : 0; }
-int Canvas::sprite_get_yoffset(SpriteId s) const { const auto* i = sprites_->get(s); return i ? i->yorigin : 0; }
-int Canvas::sprite_get_number(SpriteId s) const { const auto* i = sprites_->get(s); return i ? i->frames : 0; }
+int Canvas::sprite_get_width(SpriteId s) const {
+    const auto* i = sprites_->get(s);
+    return i ? i->width : 0;
+}
+int Canvas::sprite_get_height(SpriteId s) const {
+    const auto* i = sprites_->get(s);
+    return i ? i->height : 0;
+}
+int Canvas::sprite_get_xoffset(SpriteId s) const {
+    const auto* i = sprites_->get(s);
+    return i ? i->xorigin : 0;
+}
+int Canvas::sprite_get_yoffset(SpriteId s) const {
+    const auto* i = sprites_->get(s);
+    return i ? i->yorigin : 0;
+}
+int Canvas::sprite_get_number(SpriteId s) const {
+    const auto* i = sprites_->get(s);
+    return i ? i->frames : 0;
+}
 
 // ---- null canvas ----------------------------------------------------------------------------
 void NullCanvas::execute(const DrawCmd&) {}
@@ -174,11 +198,18 @@ void NullCanvas::surface_free(SurfaceId s) {
 bool NullCanvas::surface_exists(SurfaceId s) const {
     return s >= 0 && static_cast<std::size_t>(s) < surfaces_.size() && surfaces_[s].live;
 }
-int NullCanvas::surface_get_width(SurfaceId s) const { return surface_exists(s) ? surfaces_[s].w : 0; }
-int NullCanvas::surface_get_height(SurfaceId s) const { return surface_exists(s) ? surfaces_[s].h : 0; }
-void NullCanvas::lose_surface(SurfaceId s) { surface_free(s); }
+int NullCanvas::surface_get_width(SurfaceId s) const {
+    return surface_exists(s) ? surfaces_[s].w : 0;
+}
+int NullCanvas::surface_get_height(SurfaceId s) const {
+    return surface_exists(s) ? surfaces_[s].h : 0;
+}
+void NullCanvas::lose_surface(SurfaceId s) {
+    surface_free(s);
+}
 std::size_t NullCanvas::live_surfaces() const {
-    return static_cast<std::size_t>(std::count_if(surfaces_.begin(), surfaces_.end(), [](const Surf& s) { return s.live; }));
+    return static_cast<std::size_t>(
+        std::count_if(surfaces_.begin(), surfaces_.end(), [](const Surf& s) { return s.live; }));
 }
 
 namespace {
@@ -231,7 +262,8 @@ Image NullCanvas::image_from_sprite(SpriteId s, int) const {
 
 std::vector<std::string> RecordingCanvas::texts() const {
     std::vector<std::string> out;
-    for (const auto& t : all<cmd::Text>()) out.push_back(t.text);
+    for (const auto& t : all<cmd::Text>())
+        out.push_back(t.text);
     return out;
 }
 

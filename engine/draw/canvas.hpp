@@ -4,7 +4,8 @@
 // `DrawCmd` for `execute`. Backends: NullCanvas (logic tests), RecordingCanvas (tests that ask
 // what was drawn) and the SDL renderer in platform/sdl.
 //
-// Sections: commands · resources · Canvas (state, helpers, virtual backend calls) · Null · Recording
+// Sections: commands · resources · Canvas (state, helpers, virtual backend calls) · Null ·
+// Recording
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,15 +41,44 @@ struct Image {
 
 // ---- commands -------------------------------------------------------------------------------
 namespace cmd {
-/// Filled or outlined rectangle covering [x1, x2) x [y1, y2) (end-exclusive) with a vertical gradient from
-/// `top` to `bottom` (equal for a flat fill).
-struct Rect { double x1, y1, x2, y2; Color top, bottom; double alpha; bool outline; };
+/// Filled or outlined rectangle covering [x1, x2) x [y1, y2) (end-exclusive) with a vertical
+/// gradient from `top` to `bottom` (equal for a flat fill).
+struct Rect {
+    double x1, y1, x2, y2;
+    Color top, bottom;
+    double alpha;
+    bool outline;
+};
 /// Rounded rectangle, `center` colour in the middle blending to `edge` at the rim.
-struct RoundRect { double x1, y1, x2, y2, rx, ry; Color center, edge; double alpha; bool outline; };
-struct Circle { double x, y, r; Color center, edge; double alpha; bool outline; };
-struct Ellipse { double x1, y1, x2, y2; Color color; double alpha; bool outline; };
-struct Line { double x1, y1, x2, y2, width; Color c1, c2; double alpha; };
-struct Triangle { double x1, y1, x2, y2, x3, y3; Color color; double alpha; bool outline; };
+struct RoundRect {
+    double x1, y1, x2, y2, rx, ry;
+    Color center, edge;
+    double alpha;
+    bool outline;
+};
+struct Circle {
+    double x, y, r;
+    Color center, edge;
+    double alpha;
+    bool outline;
+};
+struct Ellipse {
+    double x1, y1, x2, y2;
+    Color color;
+    double alpha;
+    bool outline;
+};
+struct Line {
+    double x1, y1, x2, y2, width;
+    Color c1, c2;
+    double alpha;
+};
+struct Triangle {
+    double x1, y1, x2, y2, x3, y3;
+    Color color;
+    double alpha;
+    bool outline;
+};
 /// A sprite or surface. With a part rectangle (pw > 0) only that region of the frame is drawn,
 /// its top-left at (x, y); otherwise the frame's origin goes to (x, y). Scales may be negative
 /// (mirror); the angle turns around the origin, counterclockwise.
@@ -60,9 +90,19 @@ struct Image {
     double px = 0, py = 0, pw = 0, ph = 0;
 };
 /// A frame stretched to exactly w x h with its top-left at (x, y).
-struct ImageStretched { ImageRef image; double x, y, w, h; Color color; double alpha; };
+struct ImageStretched {
+    ImageRef image;
+    double x, y, w, h;
+    Color color;
+    double alpha;
+};
 /// A sprite tiled over the whole target, offset by (x, y).
-struct Tiled { ImageRef image; double x, y; Color color; double alpha; };
+struct Tiled {
+    ImageRef image;
+    double x, y;
+    Color color;
+    double alpha;
+};
 /// Text with '#' as the line break. `sep` < 0 means the font's own line height; `width` > 0
 /// wraps at that many pixels.
 struct Text {
@@ -75,9 +115,16 @@ struct Text {
     VAlign valign;
     double sep, width;
 };
-struct Clear { Color color; double alpha; };
-struct SetBlend { BlendMode mode; };
-struct SetTarget { SurfaceId surface; }; // no_surface: back to the screen
+struct Clear {
+    Color color;
+    double alpha;
+};
+struct SetBlend {
+    BlendMode mode;
+};
+struct SetTarget {
+    SurfaceId surface;
+}; // no_surface: back to the screen
 } // namespace cmd
 
 using DrawCmd = std::variant<cmd::Rect, cmd::RoundRect, cmd::Circle, cmd::Ellipse, cmd::Line,
@@ -92,7 +139,7 @@ struct ViewTransform {
 
 // ---- the canvas -----------------------------------------------------------------------------
 class Canvas {
-public:
+  public:
     explicit Canvas(SpriteTable& sprites, const FontTable& fonts)
         : sprites_(&sprites), fonts_(&fonts) {}
     virtual ~Canvas() = default;
@@ -117,55 +164,72 @@ public:
 
     // Shapes, in the current colour and opacity.
     void draw_rectangle(double x1, double y1, double x2, double y2, bool outline);
-    void draw_rectangle_color(double x1, double y1, double x2, double y2, Color top, Color bottom, bool outline);
+    void draw_rectangle_color(double x1, double y1, double x2, double y2, Color top, Color bottom,
+                              bool outline);
     void draw_roundrect(double x1, double y1, double x2, double y2, bool outline);
-    void draw_roundrect_ext(double x1, double y1, double x2, double y2, double rx, double ry, bool outline);
+    void draw_roundrect_ext(double x1, double y1, double x2, double y2, double rx, double ry,
+                            bool outline);
     void draw_roundrect_color_ext(double x1, double y1, double x2, double y2, double rx, double ry,
                                   Color center, Color edge, bool outline);
     void draw_circle(double x, double y, double r, bool outline);
     void draw_circle_color(double x, double y, double r, Color center, Color edge, bool outline);
     void draw_ellipse(double x1, double y1, double x2, double y2, bool outline);
-    void draw_line(double x1, double y1, double x2, double y2) { draw_line_width(x1, y1, x2, y2, 1); }
+    void draw_line(double x1, double y1, double x2, double y2) {
+        draw_line_width(x1, y1, x2, y2, 1);
+    }
     void draw_line_width(double x1, double y1, double x2, double y2, double w);
-    void draw_line_width_color(double x1, double y1, double x2, double y2, double w, Color c1, Color c2);
-    void draw_triangle(double x1, double y1, double x2, double y2, double x3, double y3, bool outline);
+    void draw_line_width_color(double x1, double y1, double x2, double y2, double w, Color c1,
+                               Color c2);
+    void draw_triangle(double x1, double y1, double x2, double y2, double x3, double y3,
+                       bool outline);
     void draw_clear(Color c) { draw_clear_alpha(c, 1.0); }
     void draw_clear_alpha(Color c, double alpha);
 
     // Pictures.
     void draw_sprite(SpriteId s, int sub, double x, double y);
-    void draw_sprite_ext(SpriteId s, int sub, double x, double y, double xs, double ys, double angle,
-                         Color c, double alpha);
-    void draw_sprite_part(SpriteId s, int sub, double left, double top, double w, double h, double x, double y);
-    void draw_sprite_part_ext(SpriteId s, int sub, double left, double top, double w, double h, double x,
-                              double y, double xs, double ys, Color c, double alpha);
+    void draw_sprite_ext(SpriteId s, int sub, double x, double y, double xs, double ys,
+                         double angle, Color c, double alpha);
+    void draw_sprite_part(SpriteId s, int sub, double left, double top, double w, double h,
+                          double x, double y);
+    void draw_sprite_part_ext(SpriteId s, int sub, double left, double top, double w, double h,
+                              double x, double y, double xs, double ys, Color c, double alpha);
     void draw_sprite_stretched(SpriteId s, int sub, double x, double y, double w, double h);
-    void draw_sprite_stretched_ext(SpriteId s, int sub, double x, double y, double w, double h, Color c, double alpha);
+    void draw_sprite_stretched_ext(SpriteId s, int sub, double x, double y, double w, double h,
+                                   Color c, double alpha);
     void draw_sprite_tiled(SpriteId s, int sub, double x, double y);
     void draw_surface(SurfaceId s, double x, double y);
-    void draw_surface_ext(SurfaceId s, double x, double y, double xs, double ys, double angle, Color c, double alpha);
-    void draw_surface_part(SurfaceId s, double left, double top, double w, double h, double x, double y);
+    void draw_surface_ext(SurfaceId s, double x, double y, double xs, double ys, double angle,
+                          Color c, double alpha);
+    void draw_surface_part(SurfaceId s, double left, double top, double w, double h, double x,
+                           double y);
     void draw_surface_stretched(SurfaceId s, double x, double y, double w, double h);
     void draw_image(const cmd::Image& c) { execute(DrawCmd{c}); }
 
     // Text ('#' breaks lines).
     void draw_text(double x, double y, std::string_view text);
     void draw_text_ext(double x, double y, std::string_view text, double sep, double width);
-    void draw_text_transformed(double x, double y, std::string_view text, double xs, double ys, double angle);
+    void draw_text_transformed(double x, double y, std::string_view text, double xs, double ys,
+                               double angle);
     void draw_text_color(double x, double y, std::string_view text, Color c, double alpha);
-    void draw_text_ext_transformed(double x, double y, std::string_view text, double sep, double width,
-                                   double xs, double ys, double angle);
-    void draw_text_transformed_color(double x, double y, std::string_view text, double xs, double ys,
-                                     double angle, Color c, double alpha);
+    void draw_text_ext_transformed(double x, double y, std::string_view text, double sep,
+                                   double width, double xs, double ys, double angle);
+    void draw_text_transformed_color(double x, double y, std::string_view text, double xs,
+                                     double ys, double angle, Color c, double alpha);
     /// Size of a text in the current font, '#' breaking lines.
-    [[nodiscard]] double string_width(std::string_view text) const { return measure(font_, text).first; }
-    [[nodiscard]] double string_height(std::string_view text) const { return measure(font_, text).second; }
+    [[nodiscard]] double string_width(std::string_view text) const {
+        return measure(font_, text).first;
+    }
+    [[nodiscard]] double string_height(std::string_view text) const {
+        return measure(font_, text).second;
+    }
 
     // Surfaces (render targets). The backend may lose a surface (a lost GPU context); owners
     // test surface_exists each frame and rebuild.
     void surface_set_target(SurfaceId s);
     void surface_reset_target();
-    [[nodiscard]] SurfaceId current_target() const { return targets_.empty() ? no_surface : targets_.back(); }
+    [[nodiscard]] SurfaceId current_target() const {
+        return targets_.empty() ? no_surface : targets_.back();
+    }
 
     // Sprite table lookups.
     [[nodiscard]] const SpriteTable& sprites() const { return *sprites_; }
@@ -188,11 +252,17 @@ public:
     [[nodiscard]] virtual int surface_get_height(SurfaceId s) const = 0;
     /// Colour of one pixel of the current target (the screen: the frame drawn so far).
     [[nodiscard]] virtual Color draw_getpixel(int x, int y) const = 0;
-    [[nodiscard]] virtual double draw_getpixel_alpha(int x, int y) const { (void)x; (void)y; return 1.0; }
+    [[nodiscard]] virtual double draw_getpixel_alpha(int x, int y) const {
+        (void)x;
+        (void)y;
+        return 1.0;
+    }
     /// A new sprite from a region of the screen as drawn so far (the screen snapshot).
-    virtual SpriteId sprite_create_from_screen(int x, int y, int w, int h, int xorig, int yorig) = 0;
+    virtual SpriteId sprite_create_from_screen(int x, int y, int w, int h, int xorig,
+                                               int yorig) = 0;
     /// A new sprite from a region of a surface.
-    virtual SpriteId sprite_create_from_surface(SurfaceId s, int x, int y, int w, int h, int xorig, int yorig) = 0;
+    virtual SpriteId sprite_create_from_surface(SurfaceId s, int x, int y, int w, int h, int xorig,
+                                                int yorig) = 0;
     /// A new sprite from a picture in memory (a PNG read from disk or fetched by URL).
     virtual SpriteId sprite_create_from_image(const Image& img, int xorig, int yorig) = 0;
     virtual void sprite_delete(SpriteId s) = 0;
@@ -207,13 +277,20 @@ public:
     /// Logical size of the screen target.
     [[nodiscard]] virtual int screen_width() const { return screen_w_; }
     [[nodiscard]] virtual int screen_height() const { return screen_h_; }
-    virtual void set_screen_size(int w, int h) { screen_w_ = w; screen_h_ = h; }
+    virtual void set_screen_size(int w, int h) {
+        screen_w_ = w;
+        screen_h_ = h;
+    }
     /// Called by the frame loop around the draw phase.
-    virtual void begin_frame() { reset_state(); targets_.clear(); }
+    virtual void begin_frame() {
+        reset_state();
+        targets_.clear();
+    }
     virtual void end_frame() {}
 
-protected:
-    void push_image(ImageRef ref, double x, double y, double xs, double ys, double angle, Color c, double a);
+  protected:
+    void push_image(ImageRef ref, double x, double y, double xs, double ys, double angle, Color c,
+                    double a);
     void push_text(double x, double y, std::string_view text, double sep, double width, double xs,
                    double ys, double angle, Color c, double a);
 
@@ -233,7 +310,7 @@ protected:
 /// Draws nothing; surfaces and run-time sprites are tracked by size so logic runs the same.
 /// Text is measured with a fixed metric (0.55 x size per letter, 1.25 x size per line).
 class NullCanvas : public Canvas {
-public:
+  public:
     using Canvas::Canvas;
     void execute(const DrawCmd& c) override;
     SurfaceId surface_create(int w, int h) override;
@@ -243,7 +320,8 @@ public:
     [[nodiscard]] int surface_get_height(SurfaceId s) const override;
     [[nodiscard]] Color draw_getpixel(int, int) const override { return c_black; }
     SpriteId sprite_create_from_screen(int x, int y, int w, int h, int xo, int yo) override;
-    SpriteId sprite_create_from_surface(SurfaceId, int x, int y, int w, int h, int xo, int yo) override;
+    SpriteId sprite_create_from_surface(SurfaceId, int x, int y, int w, int h, int xo,
+                                        int yo) override;
     SpriteId sprite_create_from_image(const Image& img, int xo, int yo) override;
     void sprite_delete(SpriteId s) override;
     [[nodiscard]] Image image_from_surface(SurfaceId s) const override;
@@ -254,15 +332,18 @@ public:
     [[nodiscard]] std::size_t live_surfaces() const;
     [[nodiscard]] std::size_t live_runtime_sprites() const { return runtime_sprites_.size(); }
 
-protected:
-    struct Surf { int w = 0, h = 0; bool live = false; };
+  protected:
+    struct Surf {
+        int w = 0, h = 0;
+        bool live = false;
+    };
     std::vector<Surf> surfaces_;
     std::vector<SpriteId> runtime_sprites_;
 };
 
 /// Records every command for tests to inspect; otherwise behaves as the null canvas.
 class RecordingCanvas : public NullCanvas {
-public:
+  public:
     using NullCanvas::NullCanvas;
     void execute(const DrawCmd& c) override { commands.push_back(c); }
     void clear() { commands.clear(); }

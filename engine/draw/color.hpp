@@ -9,9 +9,15 @@ using Color = std::uint32_t;
 constexpr Color make_color_rgb(int r, int g, int b) {
     return static_cast<Color>((r & 255) | ((g & 255) << 8) | ((b & 255) << 16));
 }
-constexpr int color_get_red(Color c) { return static_cast<int>(c & 255U); }
-constexpr int color_get_green(Color c) { return static_cast<int>((c >> 8) & 255U); }
-constexpr int color_get_blue(Color c) { return static_cast<int>((c >> 16) & 255U); }
+constexpr int color_get_red(Color c) {
+    return static_cast<int>(c & 255U);
+}
+constexpr int color_get_green(Color c) {
+    return static_cast<int>((c >> 8) & 255U);
+}
+constexpr int color_get_blue(Color c) {
+    return static_cast<int>((c >> 16) & 255U);
+}
 /// Clamps a colour read from outside (a file, a packet) to 24 bits.
 constexpr Color clamp_color(long long v) {
     return v < 0 ? 0 : (v > 16777215 ? 16777215U : static_cast<Color>(v));

@@ -8,13 +8,14 @@
 namespace tb {
 
 namespace {
-constexpr const char* shape_names[] = {"pt_pixel", "pt_disk", "pt_square", "pt_line", "pt_star",
-                                       "pt_circle", "pt_ring", "pt_sphere", "pt_flare", "pt_spark",
-                                       "pt_explosion", "pt_cloud", "pt_smoke", "pt_snow"};
+constexpr const char* shape_names[] = {
+    "pt_pixel",  "pt_disk",  "pt_square", "pt_line",      "pt_star",  "pt_circle", "pt_ring",
+    "pt_sphere", "pt_flare", "pt_spark",  "pt_explosion", "pt_cloud", "pt_smoke",  "pt_snow"};
 
 Color multiply(Color a, Color b) {
     auto m = [](int x, int y) { return (x * y + 127) / 255; };
-    return make_color_rgb(m(color_get_red(a), color_get_red(b)), m(color_get_green(a), color_get_green(b)),
+    return make_color_rgb(m(color_get_red(a), color_get_red(b)),
+                          m(color_get_green(a), color_get_green(b)),
                           m(color_get_blue(a), color_get_blue(b)));
 }
 
@@ -87,26 +88,36 @@ void ParticleSystem::step(World&) {
 void ParticleSystem::draw(World&, Canvas& c) {
     if (parts_.empty()) return;
     if (!shapes_looked_up_) {
-        for (std::size_t i = 0; i < shape_sprites_.size(); ++i) shape_sprites_[i] = c.sprites().find(shape_names[i]);
+        for (std::size_t i = 0; i < shape_sprites_.size(); ++i)
+            shape_sprites_[i] = c.sprites().find(shape_names[i]);
         shapes_looked_up_ = true;
     }
     BlendMode current = c.blend_mode();
     for (const auto& p : parts_) {
         const ParticleType& t = types_[p.type];
         const BlendMode want = t.additive ? BlendMode::Add : BlendMode::Normal;
-        if (want != current) { c.gpu_set_blendmode(want); current = want; }
-        const double life_t = p.life > 1 ? std::min(1.0, static_cast<double>(p.age) / (p.life - 1)) : 0.0;
-        const Color col = multiply(ramp(t.color, life_t, [](Color a, Color b, double u) { return merge_color(a, b, u); }), p.tint);
-        const double a = ramp(t.alpha, life_t, [](double x, double y, double u) { return x + (y - x) * u; });
+        if (want != current) {
+            c.gpu_set_blendmode(want);
+            current = want;
+        }
+        const double life_t =
+            p.life > 1 ? std::min(1.0, static_cast<double>(p.age) / (p.life - 1)) : 0.0;
+        const Color col = multiply(
+            ramp(t.color, life_t, [](Color a, Color b, double u) { return merge_color(a, b, u); }),
+            p.tint);
+        const double a =
+            ramp(t.alpha, life_t, [](double x, double y, double u) { return x + (y - x) * u; });
         const double angle = t.ang_relative ? p.angle + p.dir : p.angle;
-        SpriteId spr = t.sprite != no_sprite ? t.sprite : shape_sprites_[static_cast<std::size_t>(t.shape)];
+        SpriteId spr =
+            t.sprite != no_sprite ? t.sprite : shape_sprites_[static_cast<std::size_t>(t.shape)];
         if (spr != no_sprite) {
             int sub = 0;
             if (t.sprite_animate) {
                 const int frames = std::max(1, c.sprite_get_number(spr));
                 sub = std::min(frames - 1, static_cast<int>(life_t * frames));
             }
-            c.draw_sprite_ext(spr, sub, p.x, p.y, p.size * t.xscale, p.size * t.yscale, angle, col, a);
+            c.draw_sprite_ext(spr, sub, p.x, p.y, p.size * t.xscale, p.size * t.yscale, angle, col,
+                              a);
         } else {
             c.draw_set_color(col);
             c.draw_set_alpha(a);
@@ -152,7 +163,7 @@ void ParticleSystem::make_effect_types() {
 }
 
 void ParticleSystem::effect(EffectKind kind, double x, double y, EffectSize size, Color c) {
-    const int s = static_cast<int>(size);         // 0 small, 1 medium, 2 large
+    const int s = static_cast<int>(size); // 0 small, 1 medium, 2 large
     const double k = s == 0 ? 0.5 : s == 1 ? 1.0 : 2.0;
     switch (kind) {
     case EffectKind::Ring: {

@@ -14,7 +14,22 @@ namespace tb {
 
 /// Built-in particle pictures: white sprites named `pt_<shape>` in the sprite table; a shape
 /// without its sprite is drawn as a plain disk.
-enum class ParticleShape { Pixel, Disk, Square, Line, Star, Circle, Ring, Sphere, Flare, Spark, Explosion, Cloud, Smoke, Snow };
+enum class ParticleShape {
+    Pixel,
+    Disk,
+    Square,
+    Line,
+    Star,
+    Circle,
+    Ring,
+    Sphere,
+    Flare,
+    Spark,
+    Explosion,
+    Cloud,
+    Smoke,
+    Snow
+};
 
 struct ParticleType {
     ParticleShape shape = ParticleShape::Disk;
@@ -33,10 +48,22 @@ struct ParticleType {
     bool additive = false;
     int life_min = 30, life_max = 30;
 
-    ParticleType& set_color3(Color a, Color b, Color c) { color = {a, b, c}; return *this; }
-    ParticleType& set_color2(Color a, Color b) { color = {a, merge_color(a, b, 0.5), b}; return *this; }
-    ParticleType& set_alpha3(double a, double b, double c) { alpha = {a, b, c}; return *this; }
-    ParticleType& set_alpha2(double a, double b) { alpha = {a, (a + b) / 2, b}; return *this; }
+    ParticleType& set_color3(Color a, Color b, Color c) {
+        color = {a, b, c};
+        return *this;
+    }
+    ParticleType& set_color2(Color a, Color b) {
+        color = {a, merge_color(a, b, 0.5), b};
+        return *this;
+    }
+    ParticleType& set_alpha3(double a, double b, double c) {
+        alpha = {a, b, c};
+        return *this;
+    }
+    ParticleType& set_alpha2(double a, double b) {
+        alpha = {a, (a + b) / 2, b};
+        return *this;
+    }
 };
 
 using ParticleTypeId = int;
@@ -45,7 +72,7 @@ enum class EffectKind { Ring, Explosion, Smoke };
 enum class EffectSize { Small, Medium, Large };
 
 class ParticleSystem : public FrameSystem {
-public:
+  public:
     /// Joins the world's frame: stepped after motion and drawn above all objects.
     explicit ParticleSystem(World& w);
     ParticleSystem(const ParticleSystem&) = delete;
@@ -74,7 +101,7 @@ public:
     };
     [[nodiscard]] const std::vector<Particle>& particles() const { return parts_; }
 
-private:
+  private:
     double range(double a, double b);
     void make_effect_types();
 

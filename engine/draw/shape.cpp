@@ -13,7 +13,8 @@ using WBox = PlacedShape::Box;
 
 struct Frame {
     double c, s;
-    explicit Frame(double angle) : c(angle == 0 ? 1.0 : dcos(angle)), s(angle == 0 ? 0.0 : dsin(angle)) {}
+    explicit Frame(double angle)
+        : c(angle == 0 ? 1.0 : dcos(angle)), s(angle == 0 ? 0.0 : dsin(angle)) {}
     // Local (already scaled) offset to room coordinates: counterclockwise on a y-down screen.
     [[nodiscard]] std::pair<double, double> apply(const Placement& p, double lx, double ly) const {
         return {p.x + lx * c + ly * s, p.y - lx * s + ly * c};
@@ -77,8 +78,10 @@ void place_shape(const Shape& s, const Placement& p, PlacedShape& out) {
         for (const auto& c : s.circles) {
             const WCircle w = place_circle(c, p, f);
             out.circles.push_back(w);
-            a.x1 = std::min(a.x1, w.x - w.r); a.y1 = std::min(a.y1, w.y - w.r);
-            a.x2 = std::max(a.x2, w.x + w.r); a.y2 = std::max(a.y2, w.y + w.r);
+            a.x1 = std::min(a.x1, w.x - w.r);
+            a.y1 = std::min(a.y1, w.y - w.r);
+            a.x2 = std::max(a.x2, w.x + w.r);
+            a.y2 = std::max(a.y2, w.y + w.r);
         }
     }
     out.bounds = a;
@@ -87,11 +90,13 @@ void place_shape(const Shape& s, const Placement& p, PlacedShape& out) {
 bool placed_overlap(const PlacedShape& x, const PlacedShape& y) {
     if (x.empty() || y.empty() || !aabb_overlap(x.bounds, y.bounds)) return false;
     for (const auto& c : x.circles) {
-        for (const auto& d : y.circles) if (circle_circle(c, d)) return true;
+        for (const auto& d : y.circles)
+            if (circle_circle(c, d)) return true;
         if (y.has_box && circle_box(c, y.box)) return true;
     }
     if (x.has_box) {
-        for (const auto& d : y.circles) if (circle_box(d, x.box)) return true;
+        for (const auto& d : y.circles)
+            if (circle_box(d, x.box)) return true;
         if (y.has_box && box_box(x.box, y.box)) return true;
     }
     return false;
@@ -126,8 +131,10 @@ bool shape_contains(const Shape& s, const Placement& p, double x, double y) {
     return false;
 }
 
-bool shape_overlaps_rect(const Shape& s, const Placement& p, double x1, double y1, double x2, double y2) {
-    const Shape r = Shape::box(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+bool shape_overlaps_rect(const Shape& s, const Placement& p, double x1, double y1, double x2,
+                         double y2) {
+    const Shape r =
+        Shape::box(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
     return shapes_overlap(s, p, r, Placement{});
 }
 

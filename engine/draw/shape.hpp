@@ -7,7 +7,9 @@ namespace tb {
 /// with the instance that wears it. No per-pixel masks.
 struct Shape {
     enum class Type { None, Circle, Box, Circles };
-    struct Circle { double cx = 0, cy = 0, r = 0; };
+    struct Circle {
+        double cx = 0, cy = 0, r = 0;
+    };
 
     Type type = Type::None;
     // Box: the rectangle [x1, x2) x [y1, y2) around the origin.
@@ -17,13 +19,25 @@ struct Shape {
 
     static Shape none() { return {}; }
     static Shape circle(double cx, double cy, double r) {
-        Shape s; s.type = Type::Circle; s.circles = {{cx, cy, r}}; return s;
+        Shape s;
+        s.type = Type::Circle;
+        s.circles = {{cx, cy, r}};
+        return s;
     }
     static Shape box(double x1, double y1, double x2, double y2) {
-        Shape s; s.type = Type::Box; s.x1 = x1; s.y1 = y1; s.x2 = x2; s.y2 = y2; return s;
+        Shape s;
+        s.type = Type::Box;
+        s.x1 = x1;
+        s.y1 = y1;
+        s.x2 = x2;
+        s.y2 = y2;
+        return s;
     }
     static Shape compound(std::vector<Circle> cs) {
-        Shape s; s.type = Type::Circles; s.circles = std::move(cs); return s;
+        Shape s;
+        s.type = Type::Circles;
+        s.circles = std::move(cs);
+        return s;
     }
 };
 
@@ -32,15 +46,21 @@ struct Placement {
     double x = 0, y = 0, xscale = 1, yscale = 1, angle = 0;
 };
 
-struct Aabb { double x1 = 0, y1 = 0, x2 = 0, y2 = 0; };
+struct Aabb {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
 
 /// A shape placed in the room, in room coordinates, with its bounding box: what the overlap
 /// tests work on. Kept per instance by the world and refilled only when the instance moves,
 /// turns, scales or changes shape, so the collision pass allocates nothing.
 struct PlacedShape {
-    struct Circle { double x = 0, y = 0, r = 0; };
+    struct Circle {
+        double x = 0, y = 0, r = 0;
+    };
     /// An oriented box: centre, half sizes along its own axes, the axes as unit vectors.
-    struct Box { double cx = 0, cy = 0, hw = 0, hh = 0, ux = 1, uy = 0, vx = 0, vy = 1; };
+    struct Box {
+        double cx = 0, cy = 0, hw = 0, hh = 0, ux = 1, uy = 0, vx = 0, vy = 1;
+    };
     std::vector<Circle> circles;
     bool has_box = false;
     Box box{};
@@ -66,6 +86,7 @@ bool shapes_overlap(const Shape& a, const Placement& pa, const Shape& b, const P
 /// Whether a placed shape covers a point.
 bool shape_contains(const Shape& s, const Placement& p, double x, double y);
 /// Whether a placed shape overlaps an axis-aligned rectangle.
-bool shape_overlaps_rect(const Shape& s, const Placement& p, double x1, double y1, double x2, double y2);
+bool shape_overlaps_rect(const Shape& s, const Placement& p, double x1, double y1, double x2,
+                         double y2);
 
 } // namespace tb

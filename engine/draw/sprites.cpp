@@ -5,7 +5,9 @@
 namespace tb {
 
 namespace {
-std::string line_error(int n, const std::string& what) { return "line " + std::to_string(n) + ": " + what; }
+std::string line_error(int n, const std::string& what) {
+    return "line " + std::to_string(n) + ": " + what;
+}
 
 // Calls `f(n, stream)` for each line of a table that is neither blank nor a '#' comment; the
 // first error `f` returns stops the walk and comes back with the line number in front.
@@ -29,7 +31,8 @@ std::optional<std::string> SpriteTable::parse(std::string_view text) {
         SpriteInfo s;
         if (!(ls >> s.name >> s.frames >> s.width >> s.height >> s.xorigin >> s.yorigin))
             return std::string("expected: name frames width height xorigin yorigin [shape]");
-        if (s.frames < 1 || s.width < 1 || s.height < 1) return std::string("bad frame count or size");
+        if (s.frames < 1 || s.width < 1 || s.height < 1)
+            return std::string("bad frame count or size");
         const double ox = s.xorigin, oy = s.yorigin;
         std::string kind;
         if (!(ls >> kind)) {
@@ -46,7 +49,8 @@ std::optional<std::string> SpriteTable::parse(std::string_view text) {
             s.shape = Shape::box(x1 - ox, y1 - oy, x2 - ox, y2 - oy);
         } else if (kind == "circles") {
             int count = 0;
-            if (!(ls >> count) || count < 1 || count > 64) return std::string("circles needs a count 1-64");
+            if (!(ls >> count) || count < 1 || count > 64)
+                return std::string("circles needs a count 1-64");
             std::vector<Shape::Circle> cs;
             for (int i = 0; i < count; ++i) {
                 double cx = 0, cy = 0, r = 0;
@@ -95,7 +99,8 @@ void SpriteTable::remove(SpriteId id) {
 std::optional<std::string> FontTable::parse(std::string_view text) {
     return for_each_table_line(text, [this](std::istringstream& ls) -> std::optional<std::string> {
         FontInfo f;
-        if (!(ls >> f.name >> f.size >> f.file)) return std::string("expected: fnt_name size file [bold]");
+        if (!(ls >> f.name >> f.size >> f.file))
+            return std::string("expected: fnt_name size file [bold]");
         std::string flag;
         if (ls >> flag) f.bold = (flag == "bold");
         if (f.size < 4 || f.size > 400) return std::string("bad font size");

@@ -27,7 +27,7 @@ struct SpriteInfo {
 /// Blank lines and lines starting with '#' are ignored. Sprites made at run time (pictures
 /// loaded from files, screen snapshots) are added after the manifest's.
 class SpriteTable {
-public:
+  public:
     /// Parses manifest text; on a bad line returns its message ("line N: ...").
     [[nodiscard]] std::optional<std::string> parse(std::string_view text);
     [[nodiscard]] SpriteId find(std::string_view name) const;
@@ -39,7 +39,7 @@ public:
     [[nodiscard]] std::size_t size() const { return sprites_.size(); }
     [[nodiscard]] const std::vector<std::string>& missing() const { return missing_; }
 
-private:
+  private:
     std::vector<std::optional<SpriteInfo>> sprites_;
     std::unordered_map<std::string, SpriteId> by_name_;
     mutable std::vector<std::string> missing_;
@@ -57,14 +57,14 @@ struct FontInfo {
 
 /// The font table: one line per font, `fnt_name size file [bold]`.
 class FontTable {
-public:
+  public:
     [[nodiscard]] std::optional<std::string> parse(std::string_view text);
     [[nodiscard]] FontId find(std::string_view name) const;
     [[nodiscard]] const FontInfo* get(FontId id) const;
     FontId add(FontInfo f);
     [[nodiscard]] std::size_t size() const { return fonts_.size(); }
 
-private:
+  private:
     std::vector<FontInfo> fonts_;
     std::unordered_map<std::string, FontId> by_name_;
 };

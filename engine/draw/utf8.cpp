@@ -7,21 +7,33 @@ char32_t utf8_next(std::string_view s, std::size_t& pos) {
     auto cont = [&](std::size_t i) {
         return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0U) == 0x80U;
     };
-    auto bits = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i]) & 0x3FU); };
-    if (b0 < 0x80U) { ++pos; return b0; }
+    auto bits = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(s[i]) & 0x3FU);
+    };
+    if (b0 < 0x80U) {
+        ++pos;
+        return b0;
+    }
     if ((b0 & 0xE0U) == 0xC0U && b0 >= 0xC2U && cont(pos + 1)) {
         const char32_t cp = (static_cast<char32_t>(b0 & 0x1FU) << 6) | bits(pos + 1);
         pos += 2;
         return cp;
     }
     if ((b0 & 0xF0U) == 0xE0U && cont(pos + 1) && cont(pos + 2)) {
-        const char32_t cp = (static_cast<char32_t>(b0 & 0x0FU) << 12) | (bits(pos + 1) << 6) | bits(pos + 2);
-        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) { pos += 3; return cp; }
+        const char32_t cp =
+            (static_cast<char32_t>(b0 & 0x0FU) << 12) | (bits(pos + 1) << 6) | bits(pos + 2);
+        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+            pos += 3;
+            return cp;
+        }
     }
     if ((b0 & 0xF8U) == 0xF0U && cont(pos + 1) && cont(pos + 2) && cont(pos + 3)) {
         const char32_t cp = (static_cast<char32_t>(b0 & 0x07U) << 18) | (bits(pos + 1) << 12) |
                             (bits(pos + 2) << 6) | bits(pos + 3);
-        if (cp >= 0x10000 && cp <= 0x10FFFF) { pos += 4; return cp; }
+        if (cp >= 0x10000 && cp <= 0x10FFFF) {
+            pos += 4;
+            return cp;
+        }
     }
     ++pos;
     return 0xFFFD;
@@ -48,12 +60,12 @@ void utf8_append(std::string& out, char32_t cp) {
 namespace {
 char32_t upper(char32_t c) {
     if (c >= 'a' && c <= 'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32; // à-þ except ÷
-    if (c == 0xFF) return 0x178;                              // ÿ -> Ÿ
-    if (c >= 0x100 && c <= 0x137 && (c & 1U)) return c - 1;   // Ā..ķ pairs
-    if (c >= 0x139 && c <= 0x148 && !(c & 1U)) return c - 1;  // Ĺ..ň pairs
-    if (c >= 0x14A && c <= 0x177 && (c & 1U)) return c - 1;   // Ŋ..ŷ pairs
-    if (c >= 0x179 && c <= 0x17E && !(c & 1U)) return c - 1;  // Ź..ž pairs
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;  // à-þ except ÷
+    if (c == 0xFF) return 0x178;                             // ÿ -> Ÿ
+    if (c >= 0x100 && c <= 0x137 && (c & 1U)) return c - 1;  // Ā..ķ pairs
+    if (c >= 0x139 && c <= 0x148 && !(c & 1U)) return c - 1; // Ĺ..ň pairs
+    if (c >= 0x14A && c <= 0x177 && (c & 1U)) return c - 1;  // Ŋ..ŷ pairs
+    if (c >= 0x179 && c <= 0x17E && !(c & 1U)) return c - 1; // Ź..ž pairs
     return c;
 }
 } // namespace
@@ -76,7 +88,10 @@ std::string utf8_upper(std::string_view text) {
 
 std::size_t utf8_length(std::string_view text) {
     std::size_t n = 0, pos = 0;
-    while (pos < text.size()) { utf8_next(text, pos); ++n; }
+    while (pos < text.size()) {
+        utf8_next(text, pos);
+        ++n;
+    }
     return n;
 }
 

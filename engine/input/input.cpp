@@ -7,12 +7,17 @@
 namespace tb {
 
 namespace {
-struct KeyName { const char* name; int code; };
+struct KeyName {
+    const char* name;
+    int code;
+};
 constexpr KeyName named_keys[] = {
-    {"Backspace", vk_backspace}, {"Tab", vk_tab}, {"Enter", vk_enter}, {"Shift", vk_shift},
-    {"Control", vk_control}, {"Alt", vk_alt}, {"Escape", vk_escape}, {"Space", vk_space},
-    {"PageUp", vk_pageup}, {"PageDown", vk_pagedown}, {"End", vk_end}, {"Home", vk_home},
-    {"Left", vk_left}, {"Up", vk_up}, {"Right", vk_right}, {"Down", vk_down}, {"Delete", vk_delete},
+    {"Backspace", vk_backspace}, {"Tab", vk_tab},         {"Enter", vk_enter},
+    {"Shift", vk_shift},         {"Control", vk_control}, {"Alt", vk_alt},
+    {"Escape", vk_escape},       {"Space", vk_space},     {"PageUp", vk_pageup},
+    {"PageDown", vk_pagedown},   {"End", vk_end},         {"Home", vk_home},
+    {"Left", vk_left},           {"Up", vk_up},           {"Right", vk_right},
+    {"Down", vk_down},           {"Delete", vk_delete},
 };
 } // namespace
 
@@ -28,7 +33,8 @@ std::optional<int> key_from_name(std::string_view name) {
     if (name.size() >= 2 && name[0] == 'F') {
         int n = 0;
         auto r = std::from_chars(name.data() + 1, name.data() + name.size(), n);
-        if (r.ec == std::errc{} && r.ptr == name.data() + name.size() && n >= 1 && n <= 12) return vk_f1 + n - 1;
+        if (r.ec == std::errc{} && r.ptr == name.data() + name.size() && n >= 1 && n <= 12)
+            return vk_f1 + n - 1;
     }
     return std::nullopt;
 }
@@ -36,7 +42,8 @@ std::optional<int> key_from_name(std::string_view name) {
 std::string key_name(int code) {
     for (const auto& k : named_keys)
         if (code == k.code) return k.name;
-    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return std::string(1, static_cast<char>(code));
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return std::string(1, static_cast<char>(code));
     if (code >= vk_f1 && code <= vk_f12) return "F" + std::to_string(code - vk_f1 + 1);
     return "Key" + std::to_string(code);
 }
@@ -44,7 +51,10 @@ std::string key_name(int code) {
 void Input::begin_frame(std::span<const InputEvent> events) {
     pressed_.reset();
     released_.reset();
-    for (auto& d : dev_) { d.pressed = {}; d.released = {}; }
+    for (auto& d : dev_) {
+        d.pressed = {};
+        d.released = {};
+    }
 
     for (const auto& e : events) {
         switch (e.type) {
@@ -59,7 +69,8 @@ void Input::begin_frame(std::span<const InputEvent> events) {
         case InputEvent::Type::KeyUp:
             if (!valid(e.code)) break;
             physical_[e.code] = false;
-            if (!suppressed_[e.code] && held_[e.code] && !simulated_[e.code]) released_[e.code] = true;
+            if (!suppressed_[e.code] && held_[e.code] && !simulated_[e.code])
+                released_[e.code] = true;
             if (!simulated_[e.code]) held_[e.code] = false;
             suppressed_[e.code] = false;
             break;
@@ -72,8 +83,14 @@ void Input::begin_frame(std::span<const InputEvent> events) {
             if (e.code < 0 || e.code > 2) break;
             auto& d = dev_[0];
             const bool down = e.type == InputEvent::Type::ButtonDown;
-            if (down && !d.held[e.code]) { d.pressed[e.code] = true; d.suppressed[e.code] = false; }
-            if (down && e.code == 0) { d.press_x = d.x; d.press_y = d.y; }
+            if (down && !d.held[e.code]) {
+                d.pressed[e.code] = true;
+                d.suppressed[e.code] = false;
+            }
+            if (down && e.code == 0) {
+                d.press_x = d.x;
+                d.press_y = d.y;
+            }
             if (!down && d.held[e.code] && !d.suppressed[e.code]) d.released[e.code] = true;
             if (!down) d.suppressed[e.code] = false;
             d.held[e.code] = down && !d.suppressed[e.code];
@@ -84,7 +101,10 @@ void Input::begin_frame(std::span<const InputEvent> events) {
         case InputEvent::Type::TouchUp: {
             if (e.code < 0 || e.code >= touch_slots) break;
             auto& d = dev_[e.code];
-            if (e.type != InputEvent::Type::TouchUp) { d.x = e.x; d.y = e.y; }
+            if (e.type != InputEvent::Type::TouchUp) {
+                d.x = e.x;
+                d.y = e.y;
+            }
             if (e.type == InputEvent::Type::TouchDown) {
                 touch_[e.code] = true;
                 d.press_x = d.x;
@@ -130,7 +150,8 @@ void Input::keyboard_clear(int k) {
 }
 
 void Input::io_clear() {
-    for (int k = 0; k < key_count; ++k) keyboard_clear(k);
+    for (int k = 0; k < key_count; ++k)
+        keyboard_clear(k);
     for (auto& d : dev_) {
         for (int b = 0; b < 3; ++b) {
             if (d.held[b]) d.suppressed[b] = true;
@@ -155,11 +176,21 @@ bool Input::device_pressed(int dev, MouseButton b) const {
 bool Input::device_released(int dev, MouseButton b) const {
     return dev >= 0 && dev < touch_slots && dev_[dev].released[static_cast<std::size_t>(b)];
 }
-double Input::device_gui_x(int dev) const { return dev >= 0 && dev < touch_slots ? dev_[dev].x : 0; }
-double Input::device_gui_y(int dev) const { return dev >= 0 && dev < touch_slots ? dev_[dev].y : 0; }
-double Input::device_press_gui_x(int dev) const { return dev >= 0 && dev < touch_slots ? dev_[dev].press_x : 0; }
-double Input::device_press_gui_y(int dev) const { return dev >= 0 && dev < touch_slots ? dev_[dev].press_y : 0; }
-bool Input::touch_down(int slot) const { return slot >= 0 && slot < touch_slots && touch_[slot]; }
+double Input::device_gui_x(int dev) const {
+    return dev >= 0 && dev < touch_slots ? dev_[dev].x : 0;
+}
+double Input::device_gui_y(int dev) const {
+    return dev >= 0 && dev < touch_slots ? dev_[dev].y : 0;
+}
+double Input::device_press_gui_x(int dev) const {
+    return dev >= 0 && dev < touch_slots ? dev_[dev].press_x : 0;
+}
+double Input::device_press_gui_y(int dev) const {
+    return dev >= 0 && dev < touch_slots ? dev_[dev].press_y : 0;
+}
+bool Input::touch_down(int slot) const {
+    return slot >= 0 && slot < touch_slots && touch_[slot];
+}
 
 // ---- scripts ----------------------------------------------------------------------------------
 namespace {
@@ -171,8 +202,10 @@ bool read_quoted(std::istream& in, std::string& out) {
         if (c == '"') return true;
         if (c == '\\') {
             const int n = in.get();
-            if (n == 'n') out += '\n';
-            else if (n != EOF) out += static_cast<char>(n);
+            if (n == 'n')
+                out += '\n';
+            else if (n != EOF)
+                out += static_cast<char>(n);
             continue;
         }
         out += static_cast<char>(c);
@@ -215,18 +248,28 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, std::st
             if (!(ls >> dir >> b)) return fail("button needs down|up and left|right|middle");
             if (dir != "down" && dir != "up") return fail("button needs down or up");
             e.type = dir == "down" ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp;
-            if (b == "left") e.code = 0;
-            else if (b == "right") e.code = 1;
-            else if (b == "middle") e.code = 2;
-            else return fail("unknown button '" + b + "'");
+            if (b == "left")
+                e.code = 0;
+            else if (b == "right")
+                e.code = 1;
+            else if (b == "middle")
+                e.code = 2;
+            else
+                return fail("unknown button '" + b + "'");
         } else if (what == "touch") {
             std::string dir;
-            if (!(ls >> e.code >> dir) || e.code < 0 || e.code >= touch_slots) return fail("touch needs a slot 0-2 and down|move|up");
-            if (dir == "down") e.type = InputEvent::Type::TouchDown;
-            else if (dir == "move") e.type = InputEvent::Type::TouchMove;
-            else if (dir == "up") e.type = InputEvent::Type::TouchUp;
-            else return fail("touch needs down, move or up");
-            if (e.type != InputEvent::Type::TouchUp && !(ls >> e.x >> e.y)) return fail("touch needs x y");
+            if (!(ls >> e.code >> dir) || e.code < 0 || e.code >= touch_slots)
+                return fail("touch needs a slot 0-2 and down|move|up");
+            if (dir == "down")
+                e.type = InputEvent::Type::TouchDown;
+            else if (dir == "move")
+                e.type = InputEvent::Type::TouchMove;
+            else if (dir == "up")
+                e.type = InputEvent::Type::TouchUp;
+            else
+                return fail("touch needs down, move or up");
+            if (e.type != InputEvent::Type::TouchUp && !(ls >> e.x >> e.y))
+                return fail("touch needs x y");
         } else if (what == "text") {
             e.type = InputEvent::Type::Text;
             if (!read_quoted(ls, e.text)) return fail("text needs a quoted string");
@@ -245,33 +288,54 @@ void ScriptedInput::add(std::uint64_t frame, InputEvent e) {
 }
 
 void ScriptedInput::poll(std::uint64_t frame, std::vector<InputEvent>& out) {
-    while (next_ < events_.size() && events_[next_].first < frame) ++next_; // missed frames
-    while (next_ < events_.size() && events_[next_].first == frame) out.push_back(events_[next_++].second);
+    while (next_ < events_.size() && events_[next_].first < frame)
+        ++next_; // missed frames
+    while (next_ < events_.size() && events_[next_].first == frame)
+        out.push_back(events_[next_++].second);
 }
 
-std::uint64_t ScriptedInput::last_frame() const { return events_.empty() ? 0 : events_.back().first; }
+std::uint64_t ScriptedInput::last_frame() const {
+    return events_.empty() ? 0 : events_.back().first;
+}
 
 std::string format_event(std::uint64_t frame, const InputEvent& e) {
     std::ostringstream o;
     o << frame << ' ';
     switch (e.type) {
-    case InputEvent::Type::KeyDown: o << "key down " << key_name(e.code); break;
-    case InputEvent::Type::KeyUp: o << "key up " << key_name(e.code); break;
-    case InputEvent::Type::PointerMove: o << "pointer " << e.x << ' ' << e.y; break;
+    case InputEvent::Type::KeyDown:
+        o << "key down " << key_name(e.code);
+        break;
+    case InputEvent::Type::KeyUp:
+        o << "key up " << key_name(e.code);
+        break;
+    case InputEvent::Type::PointerMove:
+        o << "pointer " << e.x << ' ' << e.y;
+        break;
     case InputEvent::Type::ButtonDown:
     case InputEvent::Type::ButtonUp:
         o << "button " << (e.type == InputEvent::Type::ButtonDown ? "down " : "up ")
-          << (e.code == 0 ? "left" : e.code == 1 ? "right" : "middle");
+          << (e.code == 0   ? "left"
+              : e.code == 1 ? "right"
+                            : "middle");
         break;
-    case InputEvent::Type::TouchDown: o << "touch " << e.code << " down " << e.x << ' ' << e.y; break;
-    case InputEvent::Type::TouchMove: o << "touch " << e.code << " move " << e.x << ' ' << e.y; break;
-    case InputEvent::Type::TouchUp: o << "touch " << e.code << " up"; break;
+    case InputEvent::Type::TouchDown:
+        o << "touch " << e.code << " down " << e.x << ' ' << e.y;
+        break;
+    case InputEvent::Type::TouchMove:
+        o << "touch " << e.code << " move " << e.x << ' ' << e.y;
+        break;
+    case InputEvent::Type::TouchUp:
+        o << "touch " << e.code << " up";
+        break;
     case InputEvent::Type::Text: {
         o << "text \"";
         for (char c : e.text) {
-            if (c == '"' || c == '\\') o << '\\' << c;
-            else if (c == '\n') o << "\\n";
-            else o << c;
+            if (c == '"' || c == '\\')
+                o << '\\' << c;
+            else if (c == '\n')
+                o << "\\n";
+            else
+                o << c;
         }
         o << '"';
         break;

@@ -26,11 +26,21 @@ inline constexpr int touch_slots = 3;
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, PointerMove, ButtonDown, ButtonUp, TouchDown, TouchMove, TouchUp, Text };
+    enum class Type {
+        KeyDown,
+        KeyUp,
+        PointerMove,
+        ButtonDown,
+        ButtonUp,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Text
+    };
     Type type = Type::KeyDown;
-    int code = 0;      // key code, button (0 left, 1 right, 2 middle) or touch slot
+    int code = 0;        // key code, button (0 left, 1 right, 2 middle) or touch slot
     double x = 0, y = 0; // logical screen coordinates
-    std::string text;  // UTF-8, for Text
+    std::string text;    // UTF-8, for Text
 };
 
 /// Key names of the script format and the replay files ("Left", "Enter", "A", "F1", ...).
@@ -38,7 +48,7 @@ std::optional<int> key_from_name(std::string_view name);
 std::string key_name(int code);
 
 class Input {
-public:
+  public:
     /// Folds one frame's events into the snapshot; edges of the last frame are cleared first.
     void begin_frame(std::span<const InputEvent> events);
 
@@ -56,8 +66,12 @@ public:
     void io_clear();
 
     [[nodiscard]] bool mouse_check_button(MouseButton b) const { return device_check(0, b); }
-    [[nodiscard]] bool mouse_check_button_pressed(MouseButton b) const { return device_pressed(0, b); }
-    [[nodiscard]] bool mouse_check_button_released(MouseButton b) const { return device_released(0, b); }
+    [[nodiscard]] bool mouse_check_button_pressed(MouseButton b) const {
+        return device_pressed(0, b);
+    }
+    [[nodiscard]] bool mouse_check_button_released(MouseButton b) const {
+        return device_released(0, b);
+    }
     void mouse_clear(MouseButton b);
 
     /// Device 0 is the mouse, which the first touch also drives; devices 1 and 2 are the
@@ -80,11 +94,20 @@ public:
     [[nodiscard]] double device_press_gui_x(int dev) const;
     [[nodiscard]] double device_press_gui_y(int dev) const;
     /// The same point in room coordinates, through the current view.
-    [[nodiscard]] double device_press_x(int dev) const { return view_x_ + device_press_gui_x(dev) * view_sx_; }
-    [[nodiscard]] double device_press_y(int dev) const { return view_y_ + device_press_gui_y(dev) * view_sy_; }
+    [[nodiscard]] double device_press_x(int dev) const {
+        return view_x_ + device_press_gui_x(dev) * view_sx_;
+    }
+    [[nodiscard]] double device_press_y(int dev) const {
+        return view_y_ + device_press_gui_y(dev) * view_sy_;
+    }
     /// Whether a touch slot is down (touch-only; the mouse is not a touch).
     [[nodiscard]] bool touch_down(int slot) const;
-    void set_view_mapping(double x, double y, double sx, double sy) { view_x_ = x; view_y_ = y; view_sx_ = sx; view_sy_ = sy; }
+    void set_view_mapping(double x, double y, double sx, double sy) {
+        view_x_ = x;
+        view_y_ = y;
+        view_sx_ = sx;
+        view_sy_ = sy;
+    }
 
     /// The typed-text buffer (keyboard_string): readable and writable by game code; typed text
     /// and the on-screen keyboard append to it.
@@ -92,7 +115,7 @@ public:
     /// The last key pressed (keyboard_lastkey).
     int keyboard_lastkey = vk_nokey;
 
-private:
+  private:
     static bool valid(int k) { return k >= 0 && k < key_count; }
     struct Pointer {
         std::array<bool, 3> held{}, pressed{}, released{}, suppressed{};
@@ -107,7 +130,7 @@ private:
 
 /// Where a frame's events come from.
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     /// Appends the events of `frame` (counted from 1 in the world's frame counter).
     virtual void poll(std::uint64_t frame, std::vector<InputEvent>& out) = 0;
@@ -120,14 +143,14 @@ public:
 ///   <frame> text "<UTF-8 text, \" and \\ escaped>"
 /// '#' starts a comment line. Replays are recordings of live input in the same form.
 class ScriptedInput : public InputSource {
-public:
+  public:
     /// Parses a script; nullopt and a message on the first bad line.
     static std::optional<ScriptedInput> parse(std::string_view text, std::string* error = nullptr);
     void poll(std::uint64_t frame, std::vector<InputEvent>& out) override;
     void add(std::uint64_t frame, InputEvent e);
     [[nodiscard]] std::uint64_t last_frame() const;
 
-private:
+  private:
     std::vector<std::pair<std::uint64_t, InputEvent>> events_; // sorted by frame, stable
     std::size_t next_ = 0;
 };
@@ -137,14 +160,14 @@ std::string format_event(std::uint64_t frame, const InputEvent& e);
 
 /// A source fed by the platform layer between frames.
 class LiveInput : public InputSource {
-public:
+  public:
     void push(InputEvent e) { pending_.push_back(std::move(e)); }
     void poll(std::uint64_t, std::vector<InputEvent>& out) override {
         out.insert(out.end(), pending_.begin(), pending_.end());
         pending_.clear();
     }
 
-private:
+  private:
     std::vector<InputEvent> pending_;
 };
 

@@ -18,8 +18,12 @@ namespace {
 thread_local FileFaults* active_faults = nullptr;
 } // namespace
 
-ScopedFileFaults::ScopedFileFaults(FileFaults& faults) : previous_(active_faults) { active_faults = &faults; }
-ScopedFileFaults::~ScopedFileFaults() { active_faults = previous_; }
+ScopedFileFaults::ScopedFileFaults(FileFaults& faults) : previous_(active_faults) {
+    active_faults = &faults;
+}
+ScopedFileFaults::~ScopedFileFaults() {
+    active_faults = previous_;
+}
 
 std::optional<std::string> read_text_file(const fs::path& p, std::uintmax_t max_bytes) {
     std::error_code ec;
@@ -45,7 +49,8 @@ std::optional<std::string> read_text_file(const fs::path& p, std::uintmax_t max_
     return s;
 }
 
-std::optional<std::vector<std::uint8_t>> read_binary_file(const fs::path& p, std::uintmax_t max_bytes) {
+std::optional<std::vector<std::uint8_t>> read_binary_file(const fs::path& p,
+                                                          std::uintmax_t max_bytes) {
     auto s = read_text_file(p, max_bytes);
     if (!s) return std::nullopt;
     return std::vector<std::uint8_t>(s->begin(), s->end());
@@ -60,7 +65,10 @@ bool write_all_and_sync(const fs::path& p, const char* data, std::size_t n) {
     while (done < n) {
         const ssize_t w = ::write(fd, data + done, n - done);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) { ::close(fd); return false; }
+        if (w <= 0) {
+            ::close(fd);
+            return false;
+        }
         done += static_cast<std::size_t>(w);
     }
     const bool synced = ::fsync(fd) == 0;
@@ -69,7 +77,8 @@ bool write_all_and_sync(const fs::path& p, const char* data, std::size_t n) {
 
 // Makes the rename itself durable: the folder's entry is flushed too.
 void sync_folder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     (void)::fsync(fd);
     ::close(fd);
@@ -101,7 +110,8 @@ bool write_file_atomic(const fs::path& p, std::string_view bytes) {
 }
 
 bool write_file_atomic(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
-    return write_file_atomic(p, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return write_file_atomic(
+        p, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool make_folder(const fs::path& p) {

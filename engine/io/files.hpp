@@ -16,31 +16,32 @@ constexpr std::uintmax_t max_read_bytes = 64u << 20;
 /// Whole regular files only: a folder, a missing file or one above `max_bytes` is nullopt.
 [[nodiscard]] std::optional<std::string> read_text_file(const std::filesystem::path& p,
                                                         std::uintmax_t max_bytes = max_read_bytes);
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> read_binary_file(const std::filesystem::path& p,
-                                                                        std::uintmax_t max_bytes = max_read_bytes);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>>
+read_binary_file(const std::filesystem::path& p, std::uintmax_t max_bytes = max_read_bytes);
 
 /// Writes a temporary file in the same folder, flushes it to disk and renames it over `p`,
 /// so a crash or a failure at any point leaves either the old file or the new one, whole.
 /// Returns false (and leaves the old file untouched) on any failure.
 [[nodiscard]] bool write_file_atomic(const std::filesystem::path& p, std::string_view bytes);
-[[nodiscard]] bool write_file_atomic(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes);
+[[nodiscard]] bool write_file_atomic(const std::filesystem::path& p,
+                                     const std::vector<std::uint8_t>& bytes);
 
 /// Test seam: faults to inject into write_file_atomic on this thread while the object
 /// lives, as a full disk or a failing rename would. Nested seams restore the outer one.
 struct FileFaults {
-    bool fail_write = false;   // the temporary file cannot be written
-    bool fail_rename = false;  // the temporary file cannot replace the target
-    int writes_seen = 0;       // atomic writes attempted while installed
+    bool fail_write = false;  // the temporary file cannot be written
+    bool fail_rename = false; // the temporary file cannot replace the target
+    int writes_seen = 0;      // atomic writes attempted while installed
 };
 
 class ScopedFileFaults {
-public:
+  public:
     explicit ScopedFileFaults(FileFaults& faults);
     ~ScopedFileFaults();
     ScopedFileFaults(const ScopedFileFaults&) = delete;
     ScopedFileFaults& operator=(const ScopedFileFaults&) = delete;
 
-private:
+  private:
     FileFaults* previous_;
 };
 
@@ -56,6 +57,7 @@ private:
 /// folder name taken from data may have.
 [[nodiscard]] bool is_decimal_id(std::string_view id);
 /// base / id when id is a decimal id, else nullopt.
-[[nodiscard]] std::optional<std::filesystem::path> child_by_id(const std::filesystem::path& base, std::string_view id);
+[[nodiscard]] std::optional<std::filesystem::path> child_by_id(const std::filesystem::path& base,
+                                                               std::string_view id);
 
 } // namespace tb::io

@@ -26,15 +26,15 @@ struct HttpLimits {
 /// tell 0 from below 0; the kinds are for logs and tests.
 namespace http_status {
 constexpr int complete = 0;
-constexpr int failed = -1;        // refused, unreachable, no such host, broken transfer
-constexpr int timed_out = -2;     // the connect or the total time-out ran out
-constexpr int too_large = -3;     // the reply passed max_reply_bytes
-constexpr int not_success = -4;   // the server answered with a status other than 2xx
-constexpr int not_allowed = -5;   // refused before sending (a bad address, or not loopback in tests)
+constexpr int failed = -1;      // refused, unreachable, no such host, broken transfer
+constexpr int timed_out = -2;   // the connect or the total time-out ran out
+constexpr int too_large = -3;   // the reply passed max_reply_bytes
+constexpr int not_success = -4; // the server answered with a status other than 2xx
+constexpr int not_allowed = -5; // refused before sending (a bad address, or not loopback in tests)
 } // namespace http_status
 
 class Http {
-public:
+  public:
     virtual ~Http() = default;
     /// Starts a form-encoded POST; returns the request's handle (> 0). A request that cannot
     /// even start still gets its handle, and its failure arrives as an event like any other,
@@ -52,13 +52,16 @@ std::string form_body(const FormFields& fields);
 
 /// Fails every request at the next poll, as an offline machine would (the default service).
 class OfflineHttp : public Http {
-public:
+  public:
     int post_form(const std::string&, const FormFields&) override { return queue(); }
     int get(const std::string&) override { return queue(); }
     void poll(const std::function<void(AsyncEvent)>& sink) override;
 
-private:
-    int queue() { pending_.push_back(next_); return next_++; }
+  private:
+    int queue() {
+        pending_.push_back(next_);
+        return next_++;
+    }
     std::vector<int> pending_;
     int next_ = 1;
 };

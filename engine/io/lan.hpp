@@ -51,7 +51,7 @@ constexpr std::size_t default_max_frame = 1024;
 /// frame is handed on whole and alone. An unknown type or a frame longer than the limit
 /// puts the assembler in a failed state for good: the link must be closed.
 class FrameAssembler {
-public:
+  public:
     enum class Error { None, UnknownType, Oversized };
 
     FrameAssembler(FrameLengthFn length, std::size_t max_frame = default_max_frame);
@@ -63,7 +63,7 @@ public:
     /// Bytes of an incomplete frame held back.
     [[nodiscard]] std::size_t pending() const { return buf_.size(); }
 
-private:
+  private:
     bool broken(Error e);
     FrameLengthFn length_;
     std::size_t max_frame_;
@@ -81,7 +81,7 @@ private:
 /// - Broadcast: a datagram on UDP listener `socket` from `ip`/`port`.
 /// Servers, links and UDP sockets share one id space, so ids never collide.
 class Lan {
-public:
+  public:
     virtual ~Lan() = default;
     /// Starts a TCP server; returns its id, or -1 (port taken...). Port 0 picks a free port.
     virtual int tcp_listen(int port, int max_clients) = 0;
@@ -94,7 +94,8 @@ public:
     virtual void close(int socket) = 0;
     /// Opens a UDP socket bound to `port` that receives broadcasts (Broadcast events).
     virtual int udp_listen(int port) = 0;
-    virtual bool udp_broadcast(const std::string& dest, int port, const std::vector<std::uint8_t>& data) = 0;
+    virtual bool udp_broadcast(const std::string& dest, int port,
+                               const std::vector<std::uint8_t>& data) = 0;
     virtual void poll(const std::function<void(AsyncEvent)>& sink) = 0;
     /// How received TCP bytes are cut into packets, for every link opened from now on.
     /// Without it a link accepts nothing (every byte closes it as an unknown packet).

@@ -10,7 +10,7 @@
 namespace tb::io {
 
 class ByteWriter {
-public:
+  public:
     void u8(std::uint8_t v);
     void s8(std::int8_t v);
     void u16(std::uint16_t v);
@@ -29,12 +29,12 @@ public:
     [[nodiscard]] const std::vector<std::uint8_t>& bytes() const { return buf_; }
     [[nodiscard]] std::vector<std::uint8_t> take() { return std::move(buf_); }
 
-private:
+  private:
     std::vector<std::uint8_t> buf_;
 };
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const std::uint8_t> data) : data_(data) {}
     // Each read names its field for the error; on failure it returns 0 / "" and sets error.
     std::uint8_t u8(const char* field);
@@ -43,8 +43,8 @@ public:
     std::int16_t s16(const char* field);
     std::uint32_t u32(const char* field);
     std::int32_t s32(const char* field);
-    float f32(const char* field);   // NaN and infinities are errors
-    double f64(const char* field);  // NaN and infinities are errors
+    float f32(const char* field);  // NaN and infinities are errors
+    double f64(const char* field); // NaN and infinities are errors
     /// A bool field: anything but 0 or 1 is an error.
     bool flag(const char* field);
     /// Zero-ended UTF-8 text of at most `max_len` bytes; a missing end, a longer text or
@@ -64,7 +64,7 @@ public:
     /// Bytes read so far.
     [[nodiscard]] std::size_t position() const { return pos_; }
 
-private:
+  private:
     bool need(std::size_t n, const char* field);
     void fail(const char* field, const char* why);
     std::span<const std::uint8_t> data_;

@@ -28,11 +28,14 @@ void MemoryCredentialStore::erase(std::string_view account) {
 Platform parse_platform(const char* value) {
     if (!value) return Platform::Desktop;
     std::string v(value);
-    std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(v.begin(), v.end(), v.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return v == "android" ? Platform::Android : Platform::Desktop;
 }
 
-Platform platform_from_environment() { return parse_platform(std::getenv("TUMBOLT_PLATFORM")); }
+Platform platform_from_environment() {
+    return parse_platform(std::getenv("TUMBOLT_PLATFORM"));
+}
 
 LocalTime SystemClock::local_time() const {
     const std::time_t now = std::time(nullptr);
@@ -48,7 +51,7 @@ LocalTime SystemClock::local_time() const {
     t.day = tm.tm_mday;
     t.hour = tm.tm_hour;
     t.minute = tm.tm_min;
-    t.second = std::min(tm.tm_sec, 59);  // a leap second reads as :59
+    t.second = std::min(tm.tm_sec, 59); // a leap second reads as :59
     return t;
 }
 
@@ -58,16 +61,19 @@ std::int64_t SystemClock::steady_ms() const {
 }
 
 void StdoutMessageBox::show(std::string_view title, std::string_view text) {
-    std::printf("[%.*s] %.*s\n", static_cast<int>(title.size()), title.data(), static_cast<int>(text.size()),
-                text.data());
+    std::printf("[%.*s] %.*s\n", static_cast<int>(title.size()), title.data(),
+                static_cast<int>(text.size()), text.data());
     std::fflush(stdout);
 }
 
 bool url_openable(std::string_view url) {
     std::string_view rest;
-    if (url.starts_with("https://")) rest = url.substr(8);
-    else if (url.starts_with("http://")) rest = url.substr(7);
-    else return false;
+    if (url.starts_with("https://"))
+        rest = url.substr(8);
+    else if (url.starts_with("http://"))
+        rest = url.substr(7);
+    else
+        return false;
     if (rest.empty() || rest.front() == '/' || url.size() > 2048) return false;
     return std::none_of(url.begin(), url.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);

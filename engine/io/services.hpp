@@ -3,9 +3,9 @@
 // desktop, Android and headless runs differ only here.
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tb::io {
@@ -20,7 +20,7 @@ enum class Platform { Desktop, Android };
 
 /// The system's protected store for the account password.
 class CredentialStore {
-public:
+  public:
     virtual ~CredentialStore() = default;
     [[nodiscard]] virtual std::optional<std::string> load(std::string_view account) = 0;
     [[nodiscard]] virtual bool store(std::string_view account, std::string_view secret) = 0;
@@ -29,12 +29,12 @@ public:
 
 /// Keeps secrets for this run only, never on disk.
 class MemoryCredentialStore : public CredentialStore {
-public:
+  public:
     std::optional<std::string> load(std::string_view account) override;
     bool store(std::string_view account, std::string_view secret) override;
     void erase(std::string_view account) override;
 
-private:
+  private:
     std::vector<std::pair<std::string, std::string>> entries_;
 };
 
@@ -44,7 +44,7 @@ struct LocalTime {
 
 /// The clock facade: game logic never reads the wall clock directly.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     [[nodiscard]] virtual LocalTime local_time() const = 0;
     /// Milliseconds of a steady clock, for the frame-rate gate only.
@@ -53,13 +53,13 @@ public:
 
 /// The system's clock: local wall time and a steady millisecond count.
 class SystemClock : public Clock {
-public:
+  public:
     [[nodiscard]] LocalTime local_time() const override;
     [[nodiscard]] std::int64_t steady_ms() const override;
 };
 
 class FixedClock : public Clock {
-public:
+  public:
     [[nodiscard]] LocalTime local_time() const override { return now; }
     [[nodiscard]] std::int64_t steady_ms() const override { return ms; }
     LocalTime now;
@@ -68,7 +68,7 @@ public:
 
 /// Phone adverts: a banner and an interstitial. Nothing happens on desktop.
 class Adverts {
-public:
+  public:
     virtual ~Adverts() = default;
     virtual void init() = 0;
     virtual void load_interstitial() = 0;
@@ -93,7 +93,7 @@ public:
 };
 
 class NoAdverts : public Adverts {
-public:
+  public:
     void init() override {}
     void load_interstitial() override {}
     [[nodiscard]] bool interstitial_ready() const override { return false; }
@@ -106,7 +106,7 @@ public:
 
 /// A blocking system message box with one OK button.
 class MessageBox {
-public:
+  public:
     virtual ~MessageBox() = default;
     virtual void show(std::string_view title, std::string_view text) = 0;
 };
@@ -114,13 +114,13 @@ public:
 /// Writes the message to standard output: for runs without a display (and the fallback
 /// when the system's box cannot be shown).
 class StdoutMessageBox : public MessageBox {
-public:
+  public:
     void show(std::string_view title, std::string_view text) override;
 };
 
 /// Opens a web page in the system's browser.
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
     virtual void open(std::string_view url) = 0;
 };
@@ -131,7 +131,7 @@ public:
 
 /// Prints the address instead of opening it (runs without a browser).
 class StdoutUrlOpener : public UrlOpener {
-public:
+  public:
     void open(std::string_view url) override;
 };
 

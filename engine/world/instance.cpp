@@ -10,16 +10,22 @@ namespace tb {
 namespace {
 // Trig of exact right angles gives 6e-17 instead of 0; snap it so speeds set along an axis
 // stay exactly on it.
-double snap(double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; }
+double snap(double v) {
+    return std::fabs(v) < 1e-12 ? 0.0 : v;
+}
 } // namespace
 
-bool Instance::is_a(KindId k) const { return world_ && world_->is_a(kind_, k); }
+bool Instance::is_a(KindId k) const {
+    return world_ && world_->is_a(kind_, k);
+}
 
 void Instance::instance_destroy() {
     if (world_ && !destroyed_) world_->destroy(*this);
 }
 
-double Instance::speed() const { return std::hypot(hspeed, vspeed); }
+double Instance::speed() const {
+    return std::hypot(hspeed, vspeed);
+}
 
 double Instance::direction() const {
     if (hspeed == 0 && vspeed == 0) return dir_;
@@ -37,11 +43,17 @@ void Instance::set_speed_dir(double spd, double dir) {
     dir_ = wrap_degrees(dir);
     dir_h_ = hspeed;
     dir_v_ = vspeed;
-    if (spd < 0) { dir_h_ = dir_v_ = std::nan(""); } // a negative speed reverses: recompute later
+    if (spd < 0) {
+        dir_h_ = dir_v_ = std::nan("");
+    } // a negative speed reverses: recompute later
 }
 
-void Instance::set_speed(double s) { set_speed_dir(s, direction()); }
-void Instance::set_direction(double d) { set_speed_dir(speed(), d); }
+void Instance::set_speed(double s) {
+    set_speed_dir(s, direction());
+}
+void Instance::set_direction(double d) {
+    set_speed_dir(speed(), d);
+}
 
 void Instance::motion_add(double dir, double spd) {
     hspeed = snap(hspeed + spd * dcos(dir));
@@ -74,7 +86,9 @@ const PlacedShape& Instance::placed_shape() const {
     return placed_;
 }
 
-Aabb Instance::bbox() const { return placed_shape().bounds; }
+Aabb Instance::bbox() const {
+    return placed_shape().bounds;
+}
 
 int Instance::sprite_width() const {
     const SpriteInfo* info = world_ ? world_->canvas().sprites().get(sprite_index) : nullptr;
@@ -88,12 +102,19 @@ int Instance::sprite_height() const {
 void Instance::path_start(std::vector<PathPoint> points, double spd, bool absolute) {
     if (!absolute && !points.empty()) {
         const double dx = x - points.front().x, dy = y - points.front().y;
-        for (auto& p : points) { p.x += dx; p.y += dy; }
+        for (auto& p : points) {
+            p.x += dx;
+            p.y += dy;
+        }
     }
     path_ = std::move(points);
     path_next_ = 0;
     path_speed = spd;
-    if (!path_.empty()) { x = path_.front().x; y = path_.front().y; path_next_ = 1; }
+    if (!path_.empty()) {
+        x = path_.front().x;
+        y = path_.front().y;
+        path_next_ = 1;
+    }
 }
 
 void Instance::advance_path() {
@@ -101,8 +122,16 @@ void Instance::advance_path() {
     while (left > 0 && path_next_ < path_.size()) {
         const auto& p = path_[path_next_];
         const double d = point_distance(x, y, p.x, p.y);
-        if (d <= left) { x = p.x; y = p.y; left -= d; ++path_next_; }
-        else { x += (p.x - x) / d * left; y += (p.y - y) / d * left; left = 0; }
+        if (d <= left) {
+            x = p.x;
+            y = p.y;
+            left -= d;
+            ++path_next_;
+        } else {
+            x += (p.x - x) / d * left;
+            y += (p.y - y) / d * left;
+            left = 0;
+        }
     }
     if (path_next_ >= path_.size()) {
         path_.clear();

@@ -3,8 +3,8 @@
 // timers, user events, built-in motion and the picture it wears.
 #include <array>
 #include <cstdint>
-#include <span>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/handle.hpp"
@@ -29,7 +29,7 @@ struct KindInfo {
 ///   class objeto_bomba : public objeto_rebotador {
 ///       TB_KIND(objeto_bomba, objeto_rebotador, 41)
 #define TB_KIND(Self, Parent, Id)                                                                  \
-public:                                                                                            \
+  public:                                                                                          \
     static constexpr ::tb::KindInfo kind_info{Id, #Self};                                          \
     using parent_type = Parent;                                                                    \
     using self_type = Self;
@@ -37,10 +37,12 @@ public:                                                                         
 constexpr int timer_count = 12;
 constexpr int user_event_count = 16;
 
-struct PathPoint { double x, y; };
+struct PathPoint {
+    double x, y;
+};
 
 class Instance {
-public:
+  public:
     static constexpr KindInfo kind_info{0, "instance"};
     using parent_type = void;
     using self_type = Instance;
@@ -91,7 +93,9 @@ public:
     [[nodiscard]] bool is_a(KindId k) const;
     void instance_destroy();
     /// Raises user event n on this instance, synchronously.
-    void event_user(int n) { if (n >= 0 && n < user_event_count) on_user_event(n); }
+    void event_user(int n) {
+        if (n >= 0 && n < user_event_count) on_user_event(n);
+    }
 
     // ---- motion ----
     double x = 0, y = 0, xprevious = 0, yprevious = 0, xstart = 0, ystart = 0;
@@ -102,7 +106,10 @@ public:
     [[nodiscard]] double direction() const;
     void set_speed(double s);
     void set_direction(double d);
-    void motion_set(double dir, double spd) { dir_ = dir; set_speed_dir(spd, dir); }
+    void motion_set(double dir, double spd) {
+        dir_ = dir;
+        set_speed_dir(spd, dir);
+    }
     void motion_add(double dir, double spd);
 
     // ---- picture ----
@@ -121,13 +128,23 @@ public:
     void draw_self(Canvas& c) const;
     /// The collision shape: this instance's own if set, else its mask's or sprite's.
     [[nodiscard]] const Shape& shape() const;
-    void set_shape(Shape s) { own_shape_ = std::move(s); ++shape_version_; }
+    void set_shape(Shape s) {
+        own_shape_ = std::move(s);
+        ++shape_version_;
+    }
     /// Back to the mask's or sprite's shape.
-    void clear_shape() { own_shape_.reset(); ++shape_version_; }
+    void clear_shape() {
+        own_shape_.reset();
+        ++shape_version_;
+    }
     /// The shape placed where the instance stands now (cached until it moves or changes).
     [[nodiscard]] const PlacedShape& placed_shape() const;
-    [[nodiscard]] Placement placement() const { return {x, y, image_xscale, image_yscale, image_angle}; }
-    [[nodiscard]] Placement placement_at(double px, double py) const { return {px, py, image_xscale, image_yscale, image_angle}; }
+    [[nodiscard]] Placement placement() const {
+        return {x, y, image_xscale, image_yscale, image_angle};
+    }
+    [[nodiscard]] Placement placement_at(double px, double py) const {
+        return {px, py, image_xscale, image_yscale, image_angle};
+    }
     [[nodiscard]] Aabb bbox() const;
     [[nodiscard]] int sprite_width() const;
     [[nodiscard]] int sprite_height() const;
@@ -140,13 +157,15 @@ public:
     [[nodiscard]] bool on_path() const { return !path_.empty(); }
     double path_speed = 0;
 
-private:
+  private:
     friend class World;
     void set_speed_dir(double spd, double dir);
     void advance_path();
     // Speeds may be written directly; the world calls this at phase boundaries so the
     // direction kept while still is that of the last motion, even if nobody asked for it.
-    void note_direction() const { if (hspeed != 0 || vspeed != 0) (void)direction(); }
+    void note_direction() const {
+        if (hspeed != 0 || vspeed != 0) (void)direction();
+    }
 
     World* world_ = nullptr;
     Handle id_{};

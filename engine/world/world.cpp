@@ -1,10 +1,10 @@
 #include "engine/world/world.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include <cmath>
 
 #include "engine/core/maths.hpp"
 
@@ -25,8 +25,8 @@ void World::register_kind(const KindInfo& k, KindId parent) {
     if (auto it = kind_names_.find(k.id); it != kind_names_.end()) {
         // Two classes sharing one kind number would answer each other's queries.
         if (std::strcmp(it->second, k.name) != 0)
-            throw std::logic_error("kind " + std::to_string(k.id) + " declared by both " + it->second +
-                                   " and " + k.name);
+            throw std::logic_error("kind " + std::to_string(k.id) + " declared by both " +
+                                   it->second + " and " + k.name);
         return;
     }
     parent_[k.id] = parent;
@@ -82,7 +82,8 @@ std::string_view World::room_name() const {
 
 void World::leave_room() {
     // Leaving a room runs no destroy handlers: objects only release what they own.
-    for (auto* s : systems_) s->room_end(*this);
+    for (auto* s : systems_)
+        s->room_end(*this);
     order_.clear();
     // Generations are kept, so a handle from the room left never names an instance of the
     // next one that happens to reuse its slot.
@@ -192,10 +193,18 @@ const std::vector<Handle>& World::members(KindId base) const {
     return l.handles;
 }
 
-std::vector<Handle> World::instances_of(KindId base) const { return members(base); }
-int World::count(KindId base) const { return static_cast<int>(members(base).size()); }
-bool World::any(KindId base) const { return !members(base).empty(); }
-int World::instance_count() const { return count(kind_all); }
+std::vector<Handle> World::instances_of(KindId base) const {
+    return members(base);
+}
+int World::count(KindId base) const {
+    return static_cast<int>(members(base).size());
+}
+bool World::any(KindId base) const {
+    return !members(base).empty();
+}
+int World::instance_count() const {
+    return count(kind_all);
+}
 
 std::vector<const Instance*> World::all_instances() const {
     std::vector<const Instance*> out;
@@ -219,7 +228,10 @@ Instance* World::nearest(KindId base, double x, double y, const Instance* except
         Instance* i = get(h);
         if (!i || i == except) continue;
         const double d = point_distance(x, y, i->x, i->y);
-        if (!best || d < bd) { best = i; bd = d; }
+        if (!best || d < bd) {
+            best = i;
+            bd = d;
+        }
     }
     return best;
 }
@@ -231,7 +243,10 @@ Instance* World::furthest(KindId base, double x, double y) const {
         Instance* i = get(h);
         if (!i) continue;
         const double d = point_distance(x, y, i->x, i->y);
-        if (d > bd) { best = i; bd = d; }
+        if (d > bd) {
+            best = i;
+            bd = d;
+        }
     }
     return best;
 }
@@ -301,7 +316,8 @@ Instance* World::collision_rectangle(double x1, double y1, double x2, double y2,
     return nullptr;
 }
 
-Instance* World::collision_circle(double x, double y, double r, KindId k, const Instance* except) const {
+Instance* World::collision_circle(double x, double y, double r, KindId k,
+                                  const Instance* except) const {
     PlacedShape c;
     place_shape(Shape::circle(0, 0, r), Placement{x, y, 1, 1, 0}, c);
     for (Handle h : candidates(k)) {
@@ -390,10 +406,13 @@ void World::deliver_async() {
             std::vector<AsyncEvent> kept;
             kept.swap(i->pending_async_);
             std::size_t n = 0;
-            while (n < kept.size() && active(i)) i->on_async(kept[n++]);
+            while (n < kept.size() && active(i))
+                i->on_async(kept[n++]);
             if (n < kept.size() && !i->destroyed_) {
-                i->pending_async_.insert(i->pending_async_.begin(), std::make_move_iterator(kept.begin() + static_cast<std::ptrdiff_t>(n)),
-                                         std::make_move_iterator(kept.end()));
+                i->pending_async_.insert(
+                    i->pending_async_.begin(),
+                    std::make_move_iterator(kept.begin() + static_cast<std::ptrdiff_t>(n)),
+                    std::make_move_iterator(kept.end()));
             }
         }
         for (Handle h : order_) {
@@ -482,12 +501,23 @@ void World::run_motion() {
                 i->image_index = std::fmod(std::fmod(i->image_index, n) + n, n);
         }
     }
-    for (auto& b : backgrounds) { b.x += b.hspeed; b.y += b.vspeed; }
-    for (auto* s : systems_) s->step(*this);
+    for (auto& b : backgrounds) {
+        b.x += b.hspeed;
+        b.y += b.vspeed;
+    }
+    for (auto* s : systems_)
+        s->step(*this);
 }
 
 World::BoundsKey World::bounds_key(const Instance& i) {
-    return {i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle, i.shape_version_, i.sprite_index, i.mask_index,
+    return {i.x,
+            i.y,
+            i.image_xscale,
+            i.image_yscale,
+            i.image_angle,
+            i.shape_version_,
+            i.sprite_index,
+            i.mask_index,
             i.own_shape_.has_value()};
 }
 
@@ -509,7 +539,8 @@ void World::run_collisions() {
     // meet nothing.
     constexpr Aabb nothing{1e300, 1e300, -1e300, -1e300};
     slot_bounds_.resize(slots_.size());
-    for (auto& sb : slot_bounds_) sb.box = nothing;
+    for (auto& sb : slot_bounds_)
+        sb.box = nothing;
     for (Instance* i : pass_) {
         if (i->created_frame_ >= frame_) continue;
         SlotBounds& sb = slot_bounds_[i->id_.slot];
@@ -530,7 +561,8 @@ void World::run_collisions() {
             std::sort(pair_scratch_.begin(), pair_scratch_.end(), [&](Handle p, Handle q) {
                 return slots_[p.slot]->order_ < slots_[q.slot]->order_;
             });
-            pair_scratch_.erase(std::unique(pair_scratch_.begin(), pair_scratch_.end()), pair_scratch_.end());
+            pair_scratch_.erase(std::unique(pair_scratch_.begin(), pair_scratch_.end()),
+                                pair_scratch_.end());
         }
         Aabb ab = slot_bounds_[a->id_.slot].box;
         const std::size_t known = slot_bounds_.size();
@@ -553,8 +585,8 @@ void World::run_collisions() {
 
 void World::run_draw() {
     canvas_->begin_frame();
-    ViewTransform vt{0, 0, static_cast<double>(room_width), static_cast<double>(room_height), 0, 0,
-                     canvas_->screen_width(), canvas_->screen_height()};
+    ViewTransform vt{0, 0, static_cast<double>(room_width), static_cast<double>(room_height),
+                     0, 0, canvas_->screen_width(),         canvas_->screen_height()};
     if (views_enabled && !views.empty() && views[0].visible) {
         const View& v = views[0];
         vt = {v.x, v.y, v.w, v.h, v.port_x, v.port_y, v.port_w, v.port_h};
@@ -564,9 +596,14 @@ void World::run_draw() {
     auto draw_layers = [&](bool fg) {
         for (const auto& b : backgrounds) {
             if (!b.visible || b.foreground != fg || b.sprite == no_sprite) continue;
-            if (b.stretch) canvas_->draw_sprite_stretched_ext(b.sprite, 0, 0, 0, room_width, room_height, b.blend, b.alpha);
-            else if (b.tile_h || b.tile_v) canvas_->execute(DrawCmd{cmd::Tiled{{ImageRef::Kind::Sprite, b.sprite, 0}, b.x, b.y, b.blend, b.alpha}});
-            else canvas_->draw_sprite_ext(b.sprite, 0, b.x, b.y, 1, 1, 0, b.blend, b.alpha);
+            if (b.stretch)
+                canvas_->draw_sprite_stretched_ext(b.sprite, 0, 0, 0, room_width, room_height,
+                                                   b.blend, b.alpha);
+            else if (b.tile_h || b.tile_v)
+                canvas_->execute(DrawCmd{
+                    cmd::Tiled{{ImageRef::Kind::Sprite, b.sprite, 0}, b.x, b.y, b.blend, b.alpha}});
+            else
+                canvas_->draw_sprite_ext(b.sprite, 0, b.x, b.y, 1, 1, 0, b.blend, b.alpha);
         }
     };
     draw_layers(false);
@@ -581,16 +618,20 @@ void World::run_draw() {
         if (!active(i) || !i->visible) continue;
         canvas_->reset_state();
         i->on_draw(*canvas_);
-        if (canvas_->blend_mode() != BlendMode::Normal) canvas_->gpu_set_blendmode(BlendMode::Normal);
-        while (canvas_->current_target() != no_surface) canvas_->surface_reset_target();
+        if (canvas_->blend_mode() != BlendMode::Normal)
+            canvas_->gpu_set_blendmode(BlendMode::Normal);
+        while (canvas_->current_target() != no_surface)
+            canvas_->surface_reset_target();
     }
     draw_layers(true);
-    for (auto* s : systems_) s->draw(*this, *canvas_);
+    for (auto* s : systems_)
+        s->draw(*this, *canvas_);
 
     if (!after_draw_.empty()) {
         std::vector<std::function<void()>> jobs;
         jobs.swap(after_draw_);
-        for (auto& f : jobs) f();
+        for (auto& f : jobs)
+            f();
     }
     canvas_->end_frame();
 }
@@ -623,7 +664,8 @@ std::uint64_t World::state_hash() const {
         h.add(i->y);
         h.add(i->hspeed);
         h.add(i->vspeed);
-        for (int a : i->alarm) h.add(static_cast<std::int64_t>(a));
+        for (int a : i->alarm)
+            h.add(static_cast<std::int64_t>(a));
         h.add(static_cast<std::int64_t>(i->suspended_));
         i->hash_state(h);
     }

@@ -71,7 +71,7 @@ struct RoomDef {
 /// Something that runs alongside the instances every frame (particle systems, the audio
 /// clock): stepped after motion, drawn above every instance, cleared when the room changes.
 class FrameSystem {
-public:
+  public:
     virtual ~FrameSystem() = default;
     virtual void step(World&) {}
     virtual void draw(World&, Canvas&) {}
@@ -79,7 +79,7 @@ public:
 };
 
 class World {
-public:
+  public:
     World(Canvas& canvas, Audio& audio);
     ~World();
     World(const World&) = delete;
@@ -112,10 +112,14 @@ public:
     void enter_room(RoomId r);
     /// Releases every instance of the room (no destroy handlers), as leaving it does. For the
     /// owner's teardown, while what the instances reach still exists; not from a handler.
-    void release_room() { if (!in_frame()) leave_room(); }
+    void release_room() {
+        if (!in_frame()) leave_room();
+    }
     /// Asks for a room change at the end of this frame; the last request wins. A request for
     /// a room that does not exist is ignored (it does not cancel an earlier one).
-    void room_goto(RoomId r) { if (room_def(r)) pending_room_ = r; }
+    void room_goto(RoomId r) {
+        if (room_def(r)) pending_room_ = r;
+    }
     void room_goto(std::string_view name) { room_goto(room_id(name)); }
     void room_restart() { pending_room_ = room_; }
     /// Takes back a room change asked for earlier in this frame (a screen that must stay).
@@ -170,13 +174,17 @@ public:
     [[nodiscard]] int count(KindId base) const;
     [[nodiscard]] bool any(KindId base) const;
     [[nodiscard]] Instance* first(KindId base) const;
-    [[nodiscard]] Instance* nearest(KindId base, double x, double y, const Instance* except = nullptr) const;
+    [[nodiscard]] Instance* nearest(KindId base, double x, double y,
+                                    const Instance* except = nullptr) const;
     [[nodiscard]] Instance* furthest(KindId base, double x, double y) const;
     void destroy_all(KindId base);
     template <class T> [[nodiscard]] int count() const { return count(T::kind_info.id); }
     template <class T> [[nodiscard]] bool any() const { return any(T::kind_info.id); }
-    template <class T> [[nodiscard]] T* first() const { return static_cast<T*>(first(T::kind_info.id)); }
-    template <class T> [[nodiscard]] T* nearest(double x, double y, const Instance* except = nullptr) const {
+    template <class T> [[nodiscard]] T* first() const {
+        return static_cast<T*>(first(T::kind_info.id));
+    }
+    template <class T>
+    [[nodiscard]] T* nearest(double x, double y, const Instance* except = nullptr) const {
         return static_cast<T*>(nearest(T::kind_info.id, x, y, except));
     }
     template <class T> void destroy_all() { destroy_all(T::kind_info.id); }
@@ -198,13 +206,16 @@ public:
     /// Whether `self`'s shape placed at (x, y) overlaps no solid instance.
     [[nodiscard]] bool place_free(const Instance& self, double x, double y) const;
     /// The first instance of a kind that `self`'s shape placed at (x, y) would overlap.
-    [[nodiscard]] Instance* instance_place(const Instance& self, double x, double y, KindId k) const;
+    [[nodiscard]] Instance* instance_place(const Instance& self, double x, double y,
+                                           KindId k) const;
     [[nodiscard]] bool place_meeting(const Instance& self, double x, double y, KindId k) const {
         return instance_place(self, x, y, k) != nullptr;
     }
     [[nodiscard]] Instance* instance_position(double x, double y, KindId k) const;
-    [[nodiscard]] Instance* collision_rectangle(double x1, double y1, double x2, double y2, KindId k, const Instance* except = nullptr) const;
-    [[nodiscard]] Instance* collision_circle(double x, double y, double r, KindId k, const Instance* except = nullptr) const;
+    [[nodiscard]] Instance* collision_rectangle(double x1, double y1, double x2, double y2,
+                                                KindId k, const Instance* except = nullptr) const;
+    [[nodiscard]] Instance* collision_circle(double x, double y, double r, KindId k,
+                                             const Instance* except = nullptr) const;
     /// Moves `self` step by step (1 px) along `dir` until it overlaps no solid, at most
     /// `max_px` pixels; returns whether it got free.
     bool move_outside_solid(Instance& self, double dir, int max_px) const;
@@ -222,7 +233,7 @@ public:
     [[nodiscard]] std::uint64_t state_hash() const;
     std::function<void(StateHasher&)> hash_extra;
 
-private:
+  private:
     friend class Instance;
     template <class T> void ensure_kind() {
         if constexpr (!std::is_void_v<typename T::parent_type>) {
@@ -243,7 +254,9 @@ private:
     void run_collisions();
     void run_draw();
     void free_destroyed();
-    [[nodiscard]] static bool active(const Instance* i) { return i && !i->destroyed_ && !i->suspended_; }
+    [[nodiscard]] static bool active(const Instance* i) {
+        return i && !i->destroyed_ && !i->suspended_;
+    }
     /// The instance in a handle's slot if the generation matches, whatever its state.
     [[nodiscard]] Instance* slot_of(Handle h) const {
         return (h.slot < slots_.size() && gens_[h.slot] == h.gen) ? slots_[h.slot].get() : nullptr;
@@ -278,7 +291,7 @@ private:
     std::vector<std::unique_ptr<Instance>> slots_;
     std::vector<std::uint32_t> gens_;
     std::vector<std::uint32_t> free_slots_;
-    std::vector<Handle> order_;  // creation order, destroyed ones pruned at the end of the frame
+    std::vector<Handle> order_; // creation order, destroyed ones pruned at the end of the frame
     std::uint64_t next_order_ = 1;
     std::vector<std::unique_ptr<Instance>> graveyard_;
     std::vector<AsyncEvent> async_;
@@ -289,7 +302,10 @@ private:
     // Scratch storage reused every frame, so a frame allocates nothing once warmed up.
     std::vector<Instance*> pass_;
     std::vector<Handle> pair_scratch_;
-    struct Due { Instance* inst; unsigned mask; };
+    struct Due {
+        Instance* inst;
+        unsigned mask;
+    };
     std::vector<Due> due_;
     // The collision pass's bounds per slot, so most pairs are rejected without touching the
     // other instance. A response may move, turn or reshape anything: after each one every
@@ -301,7 +317,10 @@ private:
         bool own = false;
         friend bool operator==(const BoundsKey&, const BoundsKey&) = default;
     };
-    struct SlotBounds { Aabb box{1e300, 1e300, -1e300, -1e300}; BoundsKey key{}; };
+    struct SlotBounds {
+        Aabb box{1e300, 1e300, -1e300, -1e300};
+        BoundsKey key{};
+    };
     std::vector<SlotBounds> slot_bounds_;
     static BoundsKey bounds_key(const Instance& i);
     void refresh_pass_bounds();

@@ -81,7 +81,7 @@ class CharEditor_CTRL : public Object, public campos_editor {
     void draw_pincel(tb::Canvas& c, int hoja, int frame, double x, double y, double escala);
 
     std::optional<std::pair<int, int>> ultimo_punto_; // the layer point a held brush last painted
-    bool puntero_cruz_ = false;                        // the system pointer is the crosshair
+    bool puntero_cruz_ = false;                       // the system pointer is the crosshair
     SpriteOwner capa_sprite_;
     unsigned capa_version_ = ~0U;
     tb::SpriteId spr_iconos_ = tb::no_sprite, spr_iconos_hl_ = tb::no_sprite;

@@ -16,15 +16,15 @@
 #include "game/shell/display.hpp"
 #include "game/shell/frame_rate.hpp"
 #include "game/shell/global.hpp"
-#include "game/shell/texts.hpp"
 #include "game/shell/hooks.hpp"
+#include "game/shell/texts.hpp"
 
 namespace game {
 
 /// Where the game finds its assets and keeps its files.
 struct Paths {
-    std::filesystem::path assets;  // sprites, sounds, texts, fonts (read only)
-    std::filesystem::path work;    // the save file and the character folders
+    std::filesystem::path assets; // sprites, sounds, texts, fonts (read only)
+    std::filesystem::path work;   // the save file and the character folders
 };
 
 /// The system services objects reach. Each defaults to a harmless stand-in (no network, no
@@ -39,12 +39,12 @@ struct Services {
     tb::io::UrlOpener* url_opener = nullptr;
     tb::ImageCodec* images = nullptr;
     const tb::SoundTable* sounds = nullptr;
-    Display* display = nullptr;  // window and display size; headless unless the app plugs one in
+    Display* display = nullptr; // window and display size; headless unless the app plugs one in
     tb::io::Platform platform = tb::io::Platform::Desktop;
 };
 
 class Game {
-public:
+  public:
     Game(tb::Canvas& canvas, tb::Audio& audio, Paths paths, Services services = {});
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -59,8 +59,8 @@ public:
     Global global;
     Paths paths;
     Services services;
-    TextTables texts;  // both languages; start-up loads them with cargar_idiomas
-    ShellHooks hooks;  // routines of other parts that the shell calls, plugged in as they are built
+    TextTables texts; // both languages; start-up loads them with cargar_idiomas
+    ShellHooks hooks; // routines of other parts that the shell calls, plugged in as they are built
 
     /// Routines of later subsystems that start-up calls, plugged in by those subsystems. The
     /// defaults do the least start-up needs: `get_nivel` clears the level record as an id
@@ -70,8 +70,12 @@ public:
     [[nodiscard]] bool is_android() const { return services.platform == tb::io::Platform::Android; }
 
     // Assets by name (look them up once, at creation, and keep the id).
-    [[nodiscard]] tb::SpriteId sprite(std::string_view name) const { return canvas().sprites().id(name); }
-    [[nodiscard]] tb::FontId font(std::string_view name) const { return canvas().fonts().find(name); }
+    [[nodiscard]] tb::SpriteId sprite(std::string_view name) const {
+        return canvas().sprites().id(name);
+    }
+    [[nodiscard]] tb::FontId font(std::string_view name) const {
+        return canvas().fonts().find(name);
+    }
     [[nodiscard]] tb::SoundId sound(std::string_view name) const {
         return services.sounds ? services.sounds->find(name) : tb::no_sound;
     }
@@ -80,13 +84,13 @@ public:
     [[nodiscard]] tb::Canvas& canvas() const { return world.canvas(); }
     [[nodiscard]] tb::Audio& audio() const { return world.audio(); }
 
-private:
+  private:
     std::shared_ptr<void> fallbacks_;
 };
 
 /// Base of every game object: reaches the game, its globals and its services.
 class Object : public tb::Instance {
-public:
+  public:
     [[nodiscard]] Game& game() const { return *static_cast<Game*>(world().user()); }
     [[nodiscard]] Global& global() const { return game().global; }
     [[nodiscard]] tb::Input& input() const { return world().input(); }

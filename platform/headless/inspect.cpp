@@ -12,8 +12,10 @@ std::string format_value(double v) {
 }
 
 Inspector::Inspector() {
-    auto num = [this](const char* name, double tb::Instance::* m) {
-        add_field(name, [m](const tb::Instance& i) -> std::optional<std::string> { return format_value(i.*m); });
+    auto num = [this](const char* name, double tb::Instance::*m) {
+        add_field(name, [m](const tb::Instance& i) -> std::optional<std::string> {
+            return format_value(i.*m);
+        });
     };
     num("x", &tb::Instance::x);
     num("y", &tb::Instance::y);
@@ -32,24 +34,42 @@ Inspector::Inspector() {
     num("image_yscale", &tb::Instance::image_yscale);
     num("image_angle", &tb::Instance::image_angle);
     num("image_alpha", &tb::Instance::image_alpha);
-    add_field("speed", [](const tb::Instance& i) -> std::optional<std::string> { return format_value(i.speed()); });
-    add_field("direction", [](const tb::Instance& i) -> std::optional<std::string> { return format_value(i.direction()); });
-    add_field("visible", [](const tb::Instance& i) -> std::optional<std::string> { return std::to_string(i.visible ? 1 : 0); });
-    add_field("solid", [](const tb::Instance& i) -> std::optional<std::string> { return std::to_string(i.solid ? 1 : 0); });
-    add_field("sprite_index", [](const tb::Instance& i) -> std::optional<std::string> { return std::to_string(i.sprite_index); });
-    add_field("image_blend", [](const tb::Instance& i) -> std::optional<std::string> { return std::to_string(i.image_blend); });
-    add_field("kind", [](const tb::Instance& i) -> std::optional<std::string> { return std::string(i.world().kind_name(i.kind())); });
+    add_field("speed", [](const tb::Instance& i) -> std::optional<std::string> {
+        return format_value(i.speed());
+    });
+    add_field("direction", [](const tb::Instance& i) -> std::optional<std::string> {
+        return format_value(i.direction());
+    });
+    add_field("visible", [](const tb::Instance& i) -> std::optional<std::string> {
+        return std::to_string(i.visible ? 1 : 0);
+    });
+    add_field("solid", [](const tb::Instance& i) -> std::optional<std::string> {
+        return std::to_string(i.solid ? 1 : 0);
+    });
+    add_field("sprite_index", [](const tb::Instance& i) -> std::optional<std::string> {
+        return std::to_string(i.sprite_index);
+    });
+    add_field("image_blend", [](const tb::Instance& i) -> std::optional<std::string> {
+        return std::to_string(i.image_blend);
+    });
+    add_field("kind", [](const tb::Instance& i) -> std::optional<std::string> {
+        return std::string(i.world().kind_name(i.kind()));
+    });
     for (int t = 0; t < tb::timer_count; ++t)
-        add_field("alarm" + std::to_string(t), [t](const tb::Instance& i) -> std::optional<std::string> {
-            return std::to_string(i.alarm[static_cast<std::size_t>(t)]);
-        });
+        add_field("alarm" + std::to_string(t),
+                  [t](const tb::Instance& i) -> std::optional<std::string> {
+                      return std::to_string(i.alarm[static_cast<std::size_t>(t)]);
+                  });
     add_global("room", [](const tb::World& w) { return std::string(w.room_name()); });
     add_global("frame", [](const tb::World& w) { return std::to_string(w.frame()); });
-    add_global("instance_count", [](const tb::World& w) { return std::to_string(w.instance_count()); });
+    add_global("instance_count",
+               [](const tb::World& w) { return std::to_string(w.instance_count()); });
 }
 
-std::vector<std::string> Inspector::report(const tb::World& w, const std::vector<std::string>& globals,
-                                           const std::string& kind, const std::vector<std::string>& fields) const {
+std::vector<std::string> Inspector::report(const tb::World& w,
+                                           const std::vector<std::string>& globals,
+                                           const std::string& kind,
+                                           const std::vector<std::string>& fields) const {
     std::vector<std::string> out;
     for (const auto& g : globals) {
         auto it = globals_.find(g);
@@ -59,8 +79,10 @@ std::vector<std::string> Inspector::report(const tb::World& w, const std::vector
     // A registered name first, then any kind the world has met by that name; a name neither
     // knows has no instances (a kind not created yet is not known to the world either).
     tb::KindId id = tb::no_kind;
-    if (auto k = kinds_.find(kind); k != kinds_.end()) id = k->second;
-    else id = w.kind_by_name(kind);
+    if (auto k = kinds_.find(kind); k != kinds_.end())
+        id = k->second;
+    else
+        id = w.kind_by_name(kind);
     std::vector<tb::Instance*> objs;
     if (id != tb::no_kind)
         for (tb::Handle h : w.instances_of(id))
@@ -69,7 +91,8 @@ std::vector<std::string> Inspector::report(const tb::World& w, const std::vector
     for (std::size_t n = 0; n < objs.size(); ++n) {
         for (const auto& f : fields) {
             auto it = fields_.find(f);
-            std::optional<std::string> v = it == fields_.end() ? std::nullopt : it->second(*objs[n]);
+            std::optional<std::string> v =
+                it == fields_.end() ? std::nullopt : it->second(*objs[n]);
             out.push_back(kind + "[" + std::to_string(n) + "]." + f + "=" + v.value_or("?"));
         }
     }

@@ -16,7 +16,7 @@ namespace tbh {
 std::string format_value(double v);
 
 class Inspector {
-public:
+  public:
     using GlobalGetter = std::function<std::string(const tb::World&)>;
     /// nullopt when the field does not apply to that object (another kind's field).
     using FieldGetter = std::function<std::optional<std::string>(const tb::Instance&)>;
@@ -30,10 +30,12 @@ public:
     template <class T> void add_kind() { add_kind(T::kind_info.name, T::kind_info.id); }
 
     /// The lines for one frame. Unknown names give `name=?`.
-    [[nodiscard]] std::vector<std::string> report(const tb::World& w, const std::vector<std::string>& globals,
-                                                  const std::string& kind, const std::vector<std::string>& fields) const;
+    [[nodiscard]] std::vector<std::string> report(const tb::World& w,
+                                                  const std::vector<std::string>& globals,
+                                                  const std::string& kind,
+                                                  const std::vector<std::string>& fields) const;
 
-private:
+  private:
     std::map<std::string, GlobalGetter> globals_;
     std::map<std::string, FieldGetter> fields_;
     std::map<std::string, tb::KindId> kinds_;

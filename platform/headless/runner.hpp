@@ -16,8 +16,8 @@
 namespace tbh {
 
 struct RunOptions {
-    std::string room;                 // empty: the first room the game registered
-    std::filesystem::path script;     // input script; empty: no input
+    std::string room;             // empty: the first room the game registered
+    std::filesystem::path script; // input script; empty: no input
     int frames = 1;
     std::set<std::uint64_t> png_frames;
     std::filesystem::path out_dir = ".";
@@ -26,7 +26,7 @@ struct RunOptions {
     std::vector<std::string> globals;
     std::string kind;
     std::vector<std::string> fields;
-    std::filesystem::path workdir;    // empty: stay where we are
+    std::filesystem::path workdir; // empty: stay where we are
     std::uint64_t seed = 1;
     int width = 1072, height = 603;
 };
@@ -39,8 +39,10 @@ bool parse_args(int argc, char** argv, RunOptions& o, std::string& error);
 /// the particle system, if any, hangs off the world.
 struct GameHooks {
     /// Builds the game; returns the world to run. Called once.
-    std::function<tb::World&(tb::Canvas&, tb::Audio&, const tb::SoundTable&, const std::filesystem::path& assets,
-                             const std::filesystem::path& work)> make;
+    std::function<tb::World&(tb::Canvas&, tb::Audio&, const tb::SoundTable&,
+                             const std::filesystem::path& assets,
+                             const std::filesystem::path& work)>
+        make;
     /// Registers the game's globals, kinds and fields for printing.
     std::function<void(Inspector&)> inspect;
     /// Ends the game while the canvas it draws with still exists (objects free their

@@ -29,8 +29,8 @@ std::optional<std::string> load_graphics(const std::filesystem::path& assets, Sd
     return std::nullopt;
 }
 
-std::optional<std::string> load_audio(const std::filesystem::path& assets, tb::SoundTable& table, tb::SoundBank& bank,
-                                      int rate) {
+std::optional<std::string> load_audio(const std::filesystem::path& assets, tb::SoundTable& table,
+                                      tb::SoundBank& bank, int rate) {
     return tb::load_sounds(assets, table, bank, rate);
 }
 

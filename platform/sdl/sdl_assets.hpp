@@ -19,9 +19,11 @@ class SdlCanvas;
 /// The pictures and fonts of the canvas's tables (read them first with tb::load_sprite_manifest
 /// and tb::load_font_table). A missing or broken asset stops the load with a
 /// message naming its file.
-[[nodiscard]] std::optional<std::string> load_graphics(const std::filesystem::path& assets, SdlCanvas& canvas);
+[[nodiscard]] std::optional<std::string> load_graphics(const std::filesystem::path& assets,
+                                                       SdlCanvas& canvas);
 /// Renders every sound at `rate` into the bank and names it in the table.
-[[nodiscard]] std::optional<std::string> load_audio(const std::filesystem::path& assets, tb::SoundTable& table,
-                                                    tb::SoundBank& bank, int rate);
+[[nodiscard]] std::optional<std::string> load_audio(const std::filesystem::path& assets,
+                                                    tb::SoundTable& table, tb::SoundBank& bank,
+                                                    int rate);
 
 } // namespace tbsdl

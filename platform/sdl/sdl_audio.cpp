@@ -28,7 +28,8 @@ SdlAudio::SdlAudio() {
 SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (Mix_Chunk* c : chunks_) if (c) Mix_FreeChunk(c);
+    for (Mix_Chunk* c : chunks_)
+        if (c) Mix_FreeChunk(c);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -37,7 +38,8 @@ void SdlAudio::load(const tb::SoundTable& table, const tb::SoundBank& bank) {
     fallback_ = tb::NullAudio(&table);
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (Mix_Chunk* c : chunks_) if (c) Mix_FreeChunk(c);
+    for (Mix_Chunk* c : chunks_)
+        if (c) Mix_FreeChunk(c);
     chunks_.assign(bank.pcm.size(), nullptr);
     pcm_.assign(bank.pcm.size(), {});
     for (std::size_t i = 0; i < bank.pcm.size(); ++i) {
@@ -45,20 +47,27 @@ void SdlAudio::load(const tb::SoundTable& table, const tb::SoundBank& bank) {
         if (p.samples.empty()) continue;
         // Mono to the device's channel count; resampled by nearest sample if the rates differ.
         const double step = static_cast<double>(p.rate) / rate_;
-        const auto frames = static_cast<std::size_t>(std::floor(static_cast<double>(p.samples.size()) / step));
+        const auto frames =
+            static_cast<std::size_t>(std::floor(static_cast<double>(p.samples.size()) / step));
         auto& out = pcm_[i];
         out.resize(frames * static_cast<std::size_t>(channels_));
         for (std::size_t f = 0; f < frames; ++f) {
-            const std::int16_t v = p.samples[std::min(p.samples.size() - 1, static_cast<std::size_t>(f * step))];
-            for (int c = 0; c < channels_; ++c) out[f * channels_ + c] = v;
+            const std::int16_t v =
+                p.samples[std::min(p.samples.size() - 1, static_cast<std::size_t>(f * step))];
+            for (int c = 0; c < channels_; ++c)
+                out[f * channels_ + c] = v;
         }
-        chunks_[i] = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out.data()), static_cast<Uint32>(out.size() * 2));
+        chunks_[i] = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out.data()),
+                                       static_cast<Uint32>(out.size() * 2));
     }
 }
 
 void SdlAudio::play(tb::SoundId s, bool loop) {
     if (s == tb::no_sound) return;
-    if (!open_) { fallback_.play(s, loop); return; }
+    if (!open_) {
+        fallback_.play(s, loop);
+        return;
+    }
     if (s < 0 || static_cast<std::size_t>(s) >= chunks_.size() || !chunks_[s]) return;
     const int ch = Mix_PlayChannel(-1, chunks_[s], loop ? -1 : 0);
     if (ch >= 0 && ch < static_cast<int>(on_channel_.size())) on_channel_[ch] = s;
@@ -72,7 +81,10 @@ bool SdlAudio::is_playing(tb::SoundId s) const {
 }
 
 void SdlAudio::stop(tb::SoundId s) {
-    if (!open_) { fallback_.stop(s); return; }
+    if (!open_) {
+        fallback_.stop(s);
+        return;
+    }
     for (int ch = 0; ch < static_cast<int>(on_channel_.size()); ++ch) {
         if (on_channel_[ch] != s) continue;
         Mix_HaltChannel(ch);
@@ -81,7 +93,10 @@ void SdlAudio::stop(tb::SoundId s) {
 }
 
 void SdlAudio::stop_all() {
-    if (!open_) { fallback_.stop_all(); return; }
+    if (!open_) {
+        fallback_.stop_all();
+        return;
+    }
     Mix_HaltChannel(-1);
     std::fill(on_channel_.begin(), on_channel_.end(), tb::no_sound);
 }

@@ -13,7 +13,7 @@
 namespace tbsdl {
 
 class SdlAudio : public tb::Audio {
-public:
+  public:
     /// Opens the audio device (44.1 kHz, 16-bit); `ok()` tells whether it opened.
     SdlAudio();
     ~SdlAudio() override;
@@ -32,9 +32,11 @@ public:
     void stop_all() override;
     void set_master_gain(double g) override;
     [[nodiscard]] double master_gain() const override { return gain_; }
-    void tick() override { if (!open_) fallback_.tick(); }
+    void tick() override {
+        if (!open_) fallback_.tick();
+    }
 
-private:
+  private:
     bool open_ = false;
     int rate_ = 44100, channels_ = 2;
     double gain_ = 1.0;

@@ -17,14 +17,19 @@ constexpr double pi = std::numbers::pi;
 
 SDL_Color sdl_color(Color c, double a) {
     const auto alpha = static_cast<Uint8>(std::lround(std::clamp(a, 0.0, 1.0) * 255.0));
-    return SDL_Color{static_cast<Uint8>(tb::color_get_red(c)), static_cast<Uint8>(tb::color_get_green(c)),
+    return SDL_Color{static_cast<Uint8>(tb::color_get_red(c)),
+                     static_cast<Uint8>(tb::color_get_green(c)),
                      static_cast<Uint8>(tb::color_get_blue(c)), alpha};
 }
 
-Color mix(Color a, Color b, double t) { return tb::merge_color(a, b, t); }
+Color mix(Color a, Color b, double t) {
+    return tb::merge_color(a, b, t);
+}
 
 /// Segments for a curve of radius r (in target pixels): smooth without waste.
-int segments_for(double r) { return std::clamp(static_cast<int>(std::ceil(r * 0.75)), 12, 96); }
+int segments_for(double r) {
+    return std::clamp(static_cast<int>(std::ceil(r * 0.75)), 12, 96);
+}
 
 /// Splits at '#' (and '\n'): the line break of drawn texts.
 std::vector<std::string_view> split_lines(std::string_view text) {
@@ -39,7 +44,8 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     return out;
 }
 
-std::filesystem::path find_font_file(const std::string& file, const std::filesystem::path& font_dir) {
+std::filesystem::path find_font_file(const std::string& file,
+                                     const std::filesystem::path& font_dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path p(file);
@@ -47,7 +53,8 @@ std::filesystem::path find_font_file(const std::string& file, const std::filesys
     if (fs::exists(font_dir / p, ec)) return font_dir / p;
     for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
         if (!fs::is_directory(root, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(root, ec);
+             it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (ec) break;
             if (it->path().filename() == p.filename()) return it->path();
         }
@@ -57,33 +64,39 @@ std::filesystem::path find_font_file(const std::string& file, const std::filesys
 } // namespace
 
 // ---- set-up and assets ----------------------------------------------------------------------
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, tb::SpriteTable& sprites, const tb::FontTable& fonts, int w, int h)
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, tb::SpriteTable& sprites, const tb::FontTable& fonts,
+                     int w, int h)
     : Canvas(sprites, fonts), r_(renderer) {
     // The alpha-clearing subtract: colour = dst x (1 - src), alpha = dst alpha x (1 - src alpha).
-    subtract_mode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
-                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
-                                                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    subtract_mode_ = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     // The inverting blend: src x (1 - dst colour) + dst x (1 - src colour); alpha kept.
-    invert_mode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
-                                              SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
-                                              SDL_BLENDOPERATION_ADD);
+    invert_mode_ = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
+        SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
     Canvas::set_screen_size(w, h);
     make_app_surface();
 }
 
 SdlCanvas::~SdlCanvas() {
     for (auto& [k, e] : text_cache_)
-        for (auto& l : e.lines) if (l.tex) SDL_DestroyTexture(l.tex);
-    for (TTF_Font* f : fonts_open_) if (f) TTF_CloseFont(f);
+        for (auto& l : e.lines)
+            if (l.tex) SDL_DestroyTexture(l.tex);
+    for (TTF_Font* f : fonts_open_)
+        if (f) TTF_CloseFont(f);
     for (auto& fr : frames_)
-        for (SDL_Texture* t : fr) if (t) SDL_DestroyTexture(t);
-    for (auto& s : surfaces_) if (s.tex) SDL_DestroyTexture(s.tex);
+        for (SDL_Texture* t : fr)
+            if (t) SDL_DestroyTexture(t);
+    for (auto& s : surfaces_)
+        if (s.tex) SDL_DestroyTexture(s.tex);
     if (app_) SDL_DestroyTexture(app_);
 }
 
 void SdlCanvas::make_app_surface() {
     if (app_) SDL_DestroyTexture(app_);
-    app_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screen_width(), screen_height());
+    app_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screen_width(),
+                             screen_height());
     bound_ = nullptr;
     bind_target(app_);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
@@ -115,11 +128,15 @@ std::optional<std::string> SdlCanvas::load_sprite_pictures(const std::filesystem
             ss << in.rdbuf();
             std::string err;
             std::optional<tb::Image> img;
-            if (!in) err = "missing picture " + file.string();
-            else if (ss.str().find("<svg") == std::string::npos) err = "broken picture " + file.string() + ": not an SVG file";
-            else img = load_svg(file, info->width, info->height, &err);
+            if (!in)
+                err = "missing picture " + file.string();
+            else if (ss.str().find("<svg") == std::string::npos)
+                err = "broken picture " + file.string() + ": not an SVG file";
+            else
+                img = load_svg(file, info->width, info->height, &err);
             if (!img) {
-                for (SDL_Texture* t : frames) SDL_DestroyTexture(t);
+                for (SDL_Texture* t : frames)
+                    SDL_DestroyTexture(t);
                 return "sprite " + info->name + ": " + err;
             }
             frames.push_back(texture_from_image(*img));
@@ -137,7 +154,9 @@ std::optional<std::string> SdlCanvas::load_fonts(const std::filesystem::path& fo
         const auto path = find_font_file(fi->file, font_dir);
         if (path.empty()) return "font " + fi->name + ": missing font file " + fi->file;
         TTF_Font* f = TTF_OpenFont(path.string().c_str(), fi->size);
-        if (!f) return "font " + fi->name + ": broken font file " + path.string() + ": " + TTF_GetError();
+        if (!f)
+            return "font " + fi->name + ": broken font file " + path.string() + ": " +
+                   TTF_GetError();
         if (fi->bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
         fonts_open_[id] = f;
     }
@@ -146,14 +165,17 @@ std::optional<std::string> SdlCanvas::load_fonts(const std::filesystem::path& fo
 
 void SdlCanvas::set_sprite_frames(tb::SpriteId s, std::vector<SDL_Texture*> frames) {
     if (s < 0) return;
-    if (frames_.size() <= static_cast<std::size_t>(s)) frames_.resize(static_cast<std::size_t>(s) + 1);
-    for (SDL_Texture* t : frames_[s]) if (t) SDL_DestroyTexture(t);
+    if (frames_.size() <= static_cast<std::size_t>(s))
+        frames_.resize(static_cast<std::size_t>(s) + 1);
+    for (SDL_Texture* t : frames_[s])
+        if (t) SDL_DestroyTexture(t);
     frames_[s] = std::move(frames);
 }
 
 SDL_Texture* SdlCanvas::texture_from_image(const tb::Image& img) const {
     if (img.empty()) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       img.width, img.height);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.width * 4);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -176,7 +198,8 @@ void SdlCanvas::end_frame() {
     // Texts not drawn for two seconds leave the cache.
     for (auto it = text_cache_.begin(); it != text_cache_.end();) {
         if (frame_no_ - it->second.used > 120) {
-            for (auto& l : it->second.lines) if (l.tex) SDL_DestroyTexture(l.tex);
+            for (auto& l : it->second.lines)
+                if (l.tex) SDL_DestroyTexture(l.tex);
             it = text_cache_.erase(it);
         } else {
             ++it;
@@ -192,8 +215,10 @@ void SdlCanvas::present() {
     SDL_GetRendererOutputSize(r_, &ow, &oh);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
-    const double s = std::min(static_cast<double>(ow) / screen_width(), static_cast<double>(oh) / screen_height());
-    const int dw = static_cast<int>(std::lround(screen_width() * s)), dh = static_cast<int>(std::lround(screen_height() * s));
+    const double s = std::min(static_cast<double>(ow) / screen_width(),
+                              static_cast<double>(oh) / screen_height());
+    const int dw = static_cast<int>(std::lround(screen_width() * s)),
+              dh = static_cast<int>(std::lround(screen_height() * s));
     const SDL_Rect dst{(ow - dw) / 2, (oh - dh) / 2, dw, dh};
     SDL_SetTextureBlendMode(app_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(r_, app_, nullptr, &dst);
@@ -201,7 +226,9 @@ void SdlCanvas::present() {
     bind_target(app_);
 }
 
-tb::Image SdlCanvas::screen_image() const { return read_pixels(app_, 0, 0, screen_width(), screen_height()); }
+tb::Image SdlCanvas::screen_image() const {
+    return read_pixels(app_, 0, 0, screen_width(), screen_height());
+}
 
 void SdlCanvas::handle_event(const SDL_Event& e) {
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
@@ -230,7 +257,8 @@ void SdlCanvas::bind_target(SDL_Texture* t) {
     const auto& v = view();
     // A view port smaller than the screen clips the room's drawing to it.
     if (t == app_ && v.port_w > 0 && v.port_h > 0 &&
-        (v.port_x != 0 || v.port_y != 0 || v.port_w != screen_width() || v.port_h != screen_height())) {
+        (v.port_x != 0 || v.port_y != 0 || v.port_w != screen_width() ||
+         v.port_h != screen_height())) {
         const SDL_Rect clip{v.port_x, v.port_y, v.port_w, v.port_h};
         SDL_RenderSetClipRect(r_, &clip);
     } else {
@@ -239,7 +267,8 @@ void SdlCanvas::bind_target(SDL_Texture* t) {
 }
 
 SDL_Texture* SdlCanvas::target_texture() const {
-    if (target_surface_ != tb::no_surface && surface_exists(target_surface_)) return surfaces_[target_surface_].tex;
+    if (target_surface_ != tb::no_surface && surface_exists(target_surface_))
+        return surfaces_[target_surface_].tex;
     return app_;
 }
 
@@ -266,22 +295,32 @@ SDL_FPoint SdlCanvas::to_target(double x, double y) const {
     // Surfaces are drawn in their own pixels; the screen goes through the room's view.
     if (target_surface_ != tb::no_surface) return {static_cast<float>(x), static_cast<float>(y)};
     const auto& v = view();
-    if (v.w <= 0 || v.h <= 0 || v.port_w <= 0 || v.port_h <= 0) return {static_cast<float>(x), static_cast<float>(y)};
-    return {static_cast<float>(v.port_x + (x - v.x) * scale_x()), static_cast<float>(v.port_y + (y - v.y) * scale_y())};
+    if (v.w <= 0 || v.h <= 0 || v.port_w <= 0 || v.port_h <= 0)
+        return {static_cast<float>(x), static_cast<float>(y)};
+    return {static_cast<float>(v.port_x + (x - v.x) * scale_x()),
+            static_cast<float>(v.port_y + (y - v.y) * scale_y())};
 }
 
 static SDL_BlendMode sdl_mode(tb::BlendMode m, SDL_BlendMode sub, SDL_BlendMode inv) {
     switch (m) {
-    case tb::BlendMode::Normal: return SDL_BLENDMODE_BLEND;
-    case tb::BlendMode::Add: return SDL_BLENDMODE_ADD;
-    case tb::BlendMode::Subtract: return sub;
-    case tb::BlendMode::Invert: return inv;
+    case tb::BlendMode::Normal:
+        return SDL_BLENDMODE_BLEND;
+    case tb::BlendMode::Add:
+        return SDL_BLENDMODE_ADD;
+    case tb::BlendMode::Subtract:
+        return sub;
+    case tb::BlendMode::Invert:
+        return inv;
     }
     return SDL_BLENDMODE_BLEND;
 }
 
-void SdlCanvas::apply_blend_draw() { SDL_SetRenderDrawBlendMode(r_, sdl_mode(blend_now_, subtract_mode_, invert_mode_)); }
-void SdlCanvas::apply_blend(SDL_Texture* t) { SDL_SetTextureBlendMode(t, sdl_mode(blend_now_, subtract_mode_, invert_mode_)); }
+void SdlCanvas::apply_blend_draw() {
+    SDL_SetRenderDrawBlendMode(r_, sdl_mode(blend_now_, subtract_mode_, invert_mode_));
+}
+void SdlCanvas::apply_blend(SDL_Texture* t) {
+    SDL_SetTextureBlendMode(t, sdl_mode(blend_now_, subtract_mode_, invert_mode_));
+}
 
 // ---- geometry -------------------------------------------------------------------------------
 void SdlCanvas::vertex(double x, double y, Color c, double a, float u, float v) {
@@ -290,15 +329,18 @@ void SdlCanvas::vertex(double x, double y, Color c, double a, float u, float v) 
 
 void SdlCanvas::geometry(SDL_Texture* tex) {
     if (verts_.empty()) return;
-    if (tex) apply_blend(tex);
-    else apply_blend_draw();
-    SDL_RenderGeometry(r_, tex, verts_.data(), static_cast<int>(verts_.size()), idx_.empty() ? nullptr : idx_.data(),
-                       static_cast<int>(idx_.size()));
+    if (tex)
+        apply_blend(tex);
+    else
+        apply_blend_draw();
+    SDL_RenderGeometry(r_, tex, verts_.data(), static_cast<int>(verts_.size()),
+                       idx_.empty() ? nullptr : idx_.data(), static_cast<int>(idx_.size()));
     verts_.clear();
     idx_.clear();
 }
 
-void SdlCanvas::quad(double x1, double y1, double x2, double y2, Color top, Color bottom, double a) {
+void SdlCanvas::quad(double x1, double y1, double x2, double y2, Color top, Color bottom,
+                     double a) {
     const int b = static_cast<int>(verts_.size());
     vertex(x1, y1, top, a);
     vertex(x2, y1, top, a);
@@ -307,30 +349,40 @@ void SdlCanvas::quad(double x1, double y1, double x2, double y2, Color top, Colo
     idx_.insert(idx_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
 }
 
-void SdlCanvas::fan(double cx, double cy, const std::vector<SDL_FPoint>& rim, Color center, Color edge, double a) {
+void SdlCanvas::fan(double cx, double cy, const std::vector<SDL_FPoint>& rim, Color center,
+                    Color edge, double a) {
     const int b = static_cast<int>(verts_.size());
     vertex(cx, cy, center, a);
-    for (const auto& p : rim) vertex(p.x, p.y, edge, a);
+    for (const auto& p : rim)
+        vertex(p.x, p.y, edge, a);
     const int n = static_cast<int>(rim.size());
-    for (int i = 0; i < n; ++i) idx_.insert(idx_.end(), {b, b + 1 + i, b + 1 + (i + 1) % n});
+    for (int i = 0; i < n; ++i)
+        idx_.insert(idx_.end(), {b, b + 1 + i, b + 1 + (i + 1) % n});
 }
 
-void SdlCanvas::band(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner, Color c, double a) {
+void SdlCanvas::band(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner,
+                     Color c, double a) {
     const int b = static_cast<int>(verts_.size());
     const int n = static_cast<int>(outer.size());
-    for (const auto& p : outer) vertex(p.x, p.y, c, a);
-    for (const auto& p : inner) vertex(p.x, p.y, c, a);
+    for (const auto& p : outer)
+        vertex(p.x, p.y, c, a);
+    for (const auto& p : inner)
+        vertex(p.x, p.y, c, a);
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
         idx_.insert(idx_.end(), {b + i, b + j, b + n + j, b + i, b + n + j, b + n + i});
     }
 }
 
-void SdlCanvas::line(double x1, double y1, double x2, double y2, double w, Color c1, Color c2, double a) {
+void SdlCanvas::line(double x1, double y1, double x2, double y2, double w, Color c1, Color c2,
+                     double a) {
     const double len = std::hypot(x2 - x1, y2 - y1);
     const double half = std::max(0.5, w / 2);
     double nx = 0, ny = half;
-    if (len > 0) { nx = -(y2 - y1) / len * half; ny = (x2 - x1) / len * half; }
+    if (len > 0) {
+        nx = -(y2 - y1) / len * half;
+        ny = (x2 - x1) / len * half;
+    }
     const int b = static_cast<int>(verts_.size());
     vertex(x1 + nx, y1 + ny, c1, a);
     vertex(x2 + nx, y2 + ny, c2, a);
@@ -344,31 +396,43 @@ void SdlCanvas::execute(const tb::DrawCmd& c) {
     std::visit(
         [this](const auto& cmd) {
             using T = std::decay_t<decltype(cmd)>;
-            if constexpr (std::is_same_v<T, tb::cmd::Rect>) do_rect(cmd);
-            else if constexpr (std::is_same_v<T, tb::cmd::RoundRect>) do_roundrect(cmd);
-            else if constexpr (std::is_same_v<T, tb::cmd::Circle>) do_circle(cmd);
-            else if constexpr (std::is_same_v<T, tb::cmd::Ellipse>) do_ellipse(cmd);
+            if constexpr (std::is_same_v<T, tb::cmd::Rect>)
+                do_rect(cmd);
+            else if constexpr (std::is_same_v<T, tb::cmd::RoundRect>)
+                do_roundrect(cmd);
+            else if constexpr (std::is_same_v<T, tb::cmd::Circle>)
+                do_circle(cmd);
+            else if constexpr (std::is_same_v<T, tb::cmd::Ellipse>)
+                do_ellipse(cmd);
             else if constexpr (std::is_same_v<T, tb::cmd::Line>) {
                 line(cmd.x1, cmd.y1, cmd.x2, cmd.y2, cmd.width, cmd.c1, cmd.c2, cmd.alpha);
                 geometry(nullptr);
-            } else if constexpr (std::is_same_v<T, tb::cmd::Triangle>) do_triangle(cmd);
-            else if constexpr (std::is_same_v<T, tb::cmd::Image>) do_image(cmd);
-            else if constexpr (std::is_same_v<T, tb::cmd::ImageStretched>) do_stretched(cmd);
-            else if constexpr (std::is_same_v<T, tb::cmd::Tiled>) do_tiled(cmd);
-            else if constexpr (std::is_same_v<T, tb::cmd::Text>) do_text(cmd);
+            } else if constexpr (std::is_same_v<T, tb::cmd::Triangle>)
+                do_triangle(cmd);
+            else if constexpr (std::is_same_v<T, tb::cmd::Image>)
+                do_image(cmd);
+            else if constexpr (std::is_same_v<T, tb::cmd::ImageStretched>)
+                do_stretched(cmd);
+            else if constexpr (std::is_same_v<T, tb::cmd::Tiled>)
+                do_tiled(cmd);
+            else if constexpr (std::is_same_v<T, tb::cmd::Text>)
+                do_text(cmd);
             else if constexpr (std::is_same_v<T, tb::cmd::Clear>) {
                 const SDL_Color k = sdl_color(cmd.color, cmd.alpha);
                 SDL_SetRenderDrawColor(r_, k.r, k.g, k.b, k.a);
                 SDL_RenderClear(r_);
-            } else if constexpr (std::is_same_v<T, tb::cmd::SetBlend>) blend_now_ = cmd.mode;
-            else if constexpr (std::is_same_v<T, tb::cmd::SetTarget>) do_target(cmd.surface);
+            } else if constexpr (std::is_same_v<T, tb::cmd::SetBlend>)
+                blend_now_ = cmd.mode;
+            else if constexpr (std::is_same_v<T, tb::cmd::SetTarget>)
+                do_target(cmd.surface);
         },
         c);
 }
 
 void SdlCanvas::do_rect(const tb::cmd::Rect& c) {
     // The rectangle covers [x1, x2) x [y1, y2): pixel ends are exclusive.
-    double x1 = std::min(c.x1, c.x2), x2 = std::max(c.x1, c.x2), y1 = std::min(c.y1, c.y2), y2 = std::max(c.y1, c.y2);
+    double x1 = std::min(c.x1, c.x2), x2 = std::max(c.x1, c.x2), y1 = std::min(c.y1, c.y2),
+           y2 = std::max(c.y1, c.y2);
     if (!c.outline) {
         quad(x1, y1, x2, y2, c.top, c.bottom, c.alpha);
     } else {
@@ -386,17 +450,22 @@ void SdlCanvas::do_rect(const tb::cmd::Rect& c) {
 }
 
 void SdlCanvas::do_roundrect(const tb::cmd::RoundRect& c) {
-    const double x1 = std::min(c.x1, c.x2), x2 = std::max(c.x1, c.x2), y1 = std::min(c.y1, c.y2), y2 = std::max(c.y1, c.y2);
-    const double rx = std::clamp(c.rx / 2, 0.0, (x2 - x1) / 2), ry = std::clamp(c.ry / 2, 0.0, (y2 - y1) / 2);
+    const double x1 = std::min(c.x1, c.x2), x2 = std::max(c.x1, c.x2), y1 = std::min(c.y1, c.y2),
+                 y2 = std::max(c.y1, c.y2);
+    const double rx = std::clamp(c.rx / 2, 0.0, (x2 - x1) / 2),
+                 ry = std::clamp(c.ry / 2, 0.0, (y2 - y1) / 2);
     auto outline_of = [&](double inset) {
         std::vector<SDL_FPoint> pts;
-        const int seg = std::max(3, segments_for(std::max(rx, ry) * std::max(scale_x(), scale_y())) / 4);
+        const int seg =
+            std::max(3, segments_for(std::max(rx, ry) * std::max(scale_x(), scale_y())) / 4);
         const double ax = std::max(0.0, rx - inset), ay = std::max(0.0, ry - inset);
-        const double cx[4] = {x2 - rx, x1 + rx, x1 + rx, x2 - rx}, cy[4] = {y1 + ry, y1 + ry, y2 - ry, y2 - ry};
+        const double cx[4] = {x2 - rx, x1 + rx, x1 + rx, x2 - rx},
+                     cy[4] = {y1 + ry, y1 + ry, y2 - ry, y2 - ry};
         for (int k = 0; k < 4; ++k) {
             for (int i = 0; i <= seg; ++i) {
                 const double t = (k * 90.0 + 90.0 * i / seg) * pi / 180.0;
-                pts.push_back({static_cast<float>(cx[k] + std::cos(t) * ax), static_cast<float>(cy[k] - std::sin(t) * ay)});
+                pts.push_back({static_cast<float>(cx[k] + std::cos(t) * ax),
+                               static_cast<float>(cy[k] - std::sin(t) * ay)});
             }
         }
         return pts;
@@ -423,12 +492,15 @@ void SdlCanvas::do_circle(const tb::cmd::Circle& c) {
         std::vector<SDL_FPoint> pts(static_cast<std::size_t>(seg));
         for (int i = 0; i < seg; ++i) {
             const double t = 2 * pi * i / seg;
-            pts[i] = {static_cast<float>(c.x + std::cos(t) * r), static_cast<float>(c.y - std::sin(t) * r)};
+            pts[i] = {static_cast<float>(c.x + std::cos(t) * r),
+                      static_cast<float>(c.y - std::sin(t) * r)};
         }
         return pts;
     };
-    if (!c.outline) fan(c.x, c.y, ring(c.r), c.center, c.edge, c.alpha);
-    else band(ring(c.r + 0.5), ring(std::max(0.0, c.r - 0.5)), c.edge, c.alpha);
+    if (!c.outline)
+        fan(c.x, c.y, ring(c.r), c.center, c.edge, c.alpha);
+    else
+        band(ring(c.r + 0.5), ring(std::max(0.0, c.r - 0.5)), c.edge, c.alpha);
     geometry(nullptr);
 }
 
@@ -445,8 +517,10 @@ void SdlCanvas::do_ellipse(const tb::cmd::Ellipse& c) {
         }
         return pts;
     };
-    if (!c.outline) fan(cx, cy, ring(0), c.color, c.color, c.alpha);
-    else band(ring(0.5), ring(-0.5), c.color, c.alpha);
+    if (!c.outline)
+        fan(cx, cy, ring(0), c.color, c.color, c.alpha);
+    else
+        band(ring(0.5), ring(-0.5), c.color, c.alpha);
     geometry(nullptr);
 }
 
@@ -465,7 +539,8 @@ void SdlCanvas::do_triangle(const tb::cmd::Triangle& c) {
     geometry(nullptr);
 }
 
-SDL_Texture* SdlCanvas::image_texture(const tb::ImageRef& ref, int& w, int& h, int& xo, int& yo) const {
+SDL_Texture* SdlCanvas::image_texture(const tb::ImageRef& ref, int& w, int& h, int& xo,
+                                      int& yo) const {
     if (ref.kind == tb::ImageRef::Kind::Surface) {
         if (!surface_exists(ref.id)) return nullptr;
         w = surfaces_[ref.id].w;
@@ -474,7 +549,8 @@ SDL_Texture* SdlCanvas::image_texture(const tb::ImageRef& ref, int& w, int& h, i
         return surfaces_[ref.id].tex;
     }
     const tb::SpriteInfo* info = sprites().get(ref.id);
-    if (!info || static_cast<std::size_t>(ref.id) >= frames_.size() || frames_[ref.id].empty()) return nullptr;
+    if (!info || static_cast<std::size_t>(ref.id) >= frames_.size() || frames_[ref.id].empty())
+        return nullptr;
     const auto& fr = frames_[ref.id];
     const int n = static_cast<int>(fr.size());
     const int sub = ((ref.subimg % n) + n) % n;
@@ -493,17 +569,25 @@ void SdlCanvas::do_image(const tb::cmd::Image& c) {
     double lx1 = -xo, ly1 = -yo, lx2 = w - xo, ly2 = h - yo;
     double u1 = 0, v1 = 0, u2 = 1, v2 = 1;
     if (c.pw > 0 && c.ph > 0) {
-        const double px = std::clamp(c.px, 0.0, static_cast<double>(w)), py = std::clamp(c.py, 0.0, static_cast<double>(h));
+        const double px = std::clamp(c.px, 0.0, static_cast<double>(w)),
+                     py = std::clamp(c.py, 0.0, static_cast<double>(h));
         const double pw = std::min(c.pw, w - px), ph = std::min(c.ph, h - py);
         if (pw <= 0 || ph <= 0) return;
-        lx1 = 0; ly1 = 0; lx2 = pw; ly2 = ph;
-        u1 = px / w; v1 = py / h; u2 = (px + pw) / w; v2 = (py + ph) / h;
+        lx1 = 0;
+        ly1 = 0;
+        lx2 = pw;
+        ly2 = ph;
+        u1 = px / w;
+        v1 = py / h;
+        u2 = (px + pw) / w;
+        v2 = (py + ph) / h;
     }
     const double rad = c.angle * pi / 180.0, cs = std::cos(rad), sn = std::sin(rad);
     auto corner = [&](double lx, double ly, double u, double v) {
         const double sx = lx * c.xscale, sy = ly * c.yscale;
         // Counterclockwise on screen with y down.
-        vertex(c.x + sx * cs + sy * sn, c.y - sx * sn + sy * cs, c.color, c.alpha, static_cast<float>(u), static_cast<float>(v));
+        vertex(c.x + sx * cs + sy * sn, c.y - sx * sn + sy * cs, c.color, c.alpha,
+               static_cast<float>(u), static_cast<float>(v));
     };
     const int b = static_cast<int>(verts_.size());
     corner(lx1, ly1, u1, v1);
@@ -537,7 +621,10 @@ void SdlCanvas::do_tiled(const tb::cmd::Tiled& c) {
         aw = surface_get_width(target_surface_);
         ah = surface_get_height(target_surface_);
     } else if (view().w > 0 && view().h > 0) {
-        ax = view().x; ay = view().y; aw = view().w; ah = view().h;
+        ax = view().x;
+        ay = view().y;
+        aw = view().w;
+        ah = view().h;
     }
     const double sx = ax + std::fmod(std::fmod(c.x - ax, w) + w, w) - w;
     const double sy = ay + std::fmod(std::fmod(c.y - ay, h) + h, h) - h;
@@ -555,16 +642,21 @@ void SdlCanvas::do_tiled(const tb::cmd::Tiled& c) {
 }
 
 void SdlCanvas::do_target(tb::SurfaceId s) {
-    if (s != tb::no_surface && !surface_exists(s)) s = tb::no_surface; // a lost surface: draw on the screen
+    if (s != tb::no_surface && !surface_exists(s))
+        s = tb::no_surface; // a lost surface: draw on the screen
     target_surface_ = s;
     bind_target(target_texture());
 }
 
 // ---- text -----------------------------------------------------------------------------------
-std::vector<std::string> SdlCanvas::layout_lines(TTF_Font* font, std::string_view text, double width) const {
+std::vector<std::string> SdlCanvas::layout_lines(TTF_Font* font, std::string_view text,
+                                                 double width) const {
     std::vector<std::string> out;
     for (std::string_view line : split_lines(text)) {
-        if (width <= 0) { out.emplace_back(line); continue; }
+        if (width <= 0) {
+            out.emplace_back(line);
+            continue;
+        }
         // Greedy word wrap at `width` pixels.
         std::string cur;
         std::size_t pos = 0;
@@ -575,8 +667,11 @@ std::vector<std::string> SdlCanvas::layout_lines(TTF_Font* font, std::string_vie
             const std::string trial = cur.empty() ? word : cur + " " + word;
             int tw = 0;
             TTF_SizeUTF8(font, trial.c_str(), &tw, nullptr);
-            if (tw > width && !cur.empty()) { out.push_back(cur); cur = word; }
-            else cur = trial;
+            if (tw > width && !cur.empty()) {
+                out.push_back(cur);
+                cur = word;
+            } else
+                cur = trial;
             pos = sp + 1;
         }
         out.push_back(cur);
@@ -585,7 +680,8 @@ std::vector<std::string> SdlCanvas::layout_lines(TTF_Font* font, std::string_vie
 }
 
 std::pair<double, double> SdlCanvas::measure(tb::FontId f, std::string_view text) const {
-    TTF_Font* font = f >= 0 && static_cast<std::size_t>(f) < fonts_open_.size() ? fonts_open_[f] : nullptr;
+    TTF_Font* font =
+        f >= 0 && static_cast<std::size_t>(f) < fonts_open_.size() ? fonts_open_[f] : nullptr;
     if (!font) return Canvas::measure(f, text);
     int longest = 0;
     const auto lines = split_lines(text);
@@ -595,11 +691,13 @@ std::pair<double, double> SdlCanvas::measure(tb::FontId f, std::string_view text
         if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, nullptr);
         longest = std::max(longest, w);
     }
-    return {static_cast<double>(longest), static_cast<double>(lines.size()) * TTF_FontLineSkip(font)};
+    return {static_cast<double>(longest),
+            static_cast<double>(lines.size()) * TTF_FontLineSkip(font)};
 }
 
 SdlCanvas::TextEntry* SdlCanvas::text_entry(tb::FontId f, const std::string& text, double width) {
-    TTF_Font* font = f >= 0 && static_cast<std::size_t>(f) < fonts_open_.size() ? fonts_open_[f] : nullptr;
+    TTF_Font* font =
+        f >= 0 && static_cast<std::size_t>(f) < fonts_open_.size() ? fonts_open_[f] : nullptr;
     if (!font) return nullptr;
     // The key is built in a kept buffer: a text already cached costs no allocation per frame.
     key_.clear();
@@ -615,7 +713,8 @@ SdlCanvas::TextEntry* SdlCanvas::text_entry(tb::FontId f, const std::string& tex
         for (const auto& l : layout_lines(font, text, width)) {
             TextLine tl;
             if (!l.empty()) {
-                SDL_Surface* s = TTF_RenderUTF8_Blended(font, l.c_str(), SDL_Color{255, 255, 255, 255});
+                SDL_Surface* s =
+                    TTF_RenderUTF8_Blended(font, l.c_str(), SDL_Color{255, 255, 255, 255});
                 if (s) {
                     tl.tex = SDL_CreateTextureFromSurface(r_, s);
                     tl.w = s->w;
@@ -639,15 +738,19 @@ void SdlCanvas::do_text(const tb::cmd::Text& c) {
     const double lh = c.sep >= 0 ? c.sep : e->line_h;
     const double total = lh * static_cast<double>(e->lines.size());
     double top = 0;
-    if (c.valign == tb::VAlign::Middle) top = -total / 2;
-    else if (c.valign == tb::VAlign::Bottom) top = -total;
+    if (c.valign == tb::VAlign::Middle)
+        top = -total / 2;
+    else if (c.valign == tb::VAlign::Bottom)
+        top = -total;
     const double rad = c.angle * pi / 180.0, cs = std::cos(rad), sn = std::sin(rad);
     for (std::size_t i = 0; i < e->lines.size(); ++i) {
         const TextLine& l = e->lines[i];
         if (!l.tex) continue;
         double left = 0;
-        if (c.halign == tb::HAlign::Center) left = -l.w / 2.0;
-        else if (c.halign == tb::HAlign::Right) left = -l.w;
+        if (c.halign == tb::HAlign::Center)
+            left = -l.w / 2.0;
+        else if (c.halign == tb::HAlign::Right)
+            left = -l.w;
         const double ly = top + lh * static_cast<double>(i);
         auto corner = [&](double lx, double lyy, float u, float v) {
             const double sx = lx * c.xscale, sy = lyy * c.yscale;
@@ -667,7 +770,8 @@ void SdlCanvas::do_text(const tb::cmd::Text& c) {
 tb::SurfaceId SdlCanvas::surface_create(int w, int h) {
     w = std::clamp(w, 1, 8192);
     h = std::clamp(h, 1, 8192);
-    Surface s{SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h), w, h};
+    Surface s{SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h), w,
+              h};
     if (s.tex) {
         SDL_SetTextureScaleMode(s.tex, SDL_ScaleModeLinear);
         SDL_Texture* back = bound_;
@@ -682,7 +786,10 @@ tb::SurfaceId SdlCanvas::surface_create(int w, int h) {
 
 void SdlCanvas::surface_free(tb::SurfaceId s) {
     if (s < 0 || static_cast<std::size_t>(s) >= surfaces_.size() || !surfaces_[s].tex) return;
-    if (target_surface_ == s) { target_surface_ = tb::no_surface; bind_target(app_); }
+    if (target_surface_ == s) {
+        target_surface_ = tb::no_surface;
+        bind_target(app_);
+    }
     if (bound_ == surfaces_[s].tex) bind_target(app_);
     SDL_DestroyTexture(surfaces_[s].tex);
     surfaces_[s].tex = nullptr;
@@ -691,13 +798,18 @@ void SdlCanvas::surface_free(tb::SurfaceId s) {
 bool SdlCanvas::surface_exists(tb::SurfaceId s) const {
     return s >= 0 && static_cast<std::size_t>(s) < surfaces_.size() && surfaces_[s].tex != nullptr;
 }
-int SdlCanvas::surface_get_width(tb::SurfaceId s) const { return surface_exists(s) ? surfaces_[s].w : 0; }
-int SdlCanvas::surface_get_height(tb::SurfaceId s) const { return surface_exists(s) ? surfaces_[s].h : 0; }
+int SdlCanvas::surface_get_width(tb::SurfaceId s) const {
+    return surface_exists(s) ? surfaces_[s].w : 0;
+}
+int SdlCanvas::surface_get_height(tb::SurfaceId s) const {
+    return surface_exists(s) ? surfaces_[s].h : 0;
+}
 
 tb::Image SdlCanvas::read_pixels(SDL_Texture* target, int x, int y, int w, int h) const {
     tb::Image img;
     if (!target || w <= 0 || h <= 0) return img;
-    auto* self = const_cast<SdlCanvas*>(this); // reading back switches the bound target for a moment
+    auto* self =
+        const_cast<SdlCanvas*>(this); // reading back switches the bound target for a moment
     SDL_Texture* back = bound_;
     self->bind_target(target);
     img.width = w;
@@ -742,11 +854,13 @@ tb::SpriteId SdlCanvas::sprite_create_from_image(const tb::Image& img, int xorig
     return id;
 }
 
-tb::SpriteId SdlCanvas::sprite_create_from_screen(int x, int y, int w, int h, int xorig, int yorig) {
+tb::SpriteId SdlCanvas::sprite_create_from_screen(int x, int y, int w, int h, int xorig,
+                                                  int yorig) {
     return sprite_create_from_image(read_pixels(app_, x, y, w, h), xorig, yorig);
 }
 
-tb::SpriteId SdlCanvas::sprite_create_from_surface(tb::SurfaceId s, int x, int y, int w, int h, int xorig, int yorig) {
+tb::SpriteId SdlCanvas::sprite_create_from_surface(tb::SurfaceId s, int x, int y, int w, int h,
+                                                   int xorig, int yorig) {
     if (!surface_exists(s)) return tb::no_sprite;
     return sprite_create_from_image(read_pixels(surfaces_[s].tex, x, y, w, h), xorig, yorig);
 }
@@ -769,7 +883,8 @@ tb::Image SdlCanvas::image_from_sprite(tb::SpriteId s, int sub) const {
     SDL_Texture* tex = image_texture({tb::ImageRef::Kind::Sprite, s, sub}, w, h, xo, yo);
     if (!tex) return {};
     // Copy the frame unblended into a scratch target and read it back.
-    SDL_Texture* tmp = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* tmp =
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tmp) return {};
     auto* self = const_cast<SdlCanvas*>(this);
     SDL_Texture* back = bound_;

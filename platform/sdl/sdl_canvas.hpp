@@ -18,9 +18,10 @@
 namespace tbsdl {
 
 class SdlCanvas : public tb::Canvas {
-public:
+  public:
     /// Draws with `renderer` (not owned); the logical screen is w x h.
-    SdlCanvas(SDL_Renderer* renderer, tb::SpriteTable& sprites, const tb::FontTable& fonts, int w, int h);
+    SdlCanvas(SDL_Renderer* renderer, tb::SpriteTable& sprites, const tb::FontTable& fonts, int w,
+              int h);
     ~SdlCanvas() override;
 
     // ---- set-up and assets ----
@@ -52,7 +53,8 @@ public:
 
     // ---- backend calls ----
     void execute(const tb::DrawCmd& c) override;
-    [[nodiscard]] std::pair<double, double> measure(tb::FontId f, std::string_view text) const override;
+    [[nodiscard]] std::pair<double, double> measure(tb::FontId f,
+                                                    std::string_view text) const override;
     tb::SurfaceId surface_create(int w, int h) override;
     void surface_free(tb::SurfaceId s) override;
     [[nodiscard]] bool surface_exists(tb::SurfaceId s) const override;
@@ -60,8 +62,10 @@ public:
     [[nodiscard]] int surface_get_height(tb::SurfaceId s) const override;
     [[nodiscard]] tb::Color draw_getpixel(int x, int y) const override;
     [[nodiscard]] double draw_getpixel_alpha(int x, int y) const override;
-    tb::SpriteId sprite_create_from_screen(int x, int y, int w, int h, int xorig, int yorig) override;
-    tb::SpriteId sprite_create_from_surface(tb::SurfaceId s, int x, int y, int w, int h, int xorig, int yorig) override;
+    tb::SpriteId sprite_create_from_screen(int x, int y, int w, int h, int xorig,
+                                           int yorig) override;
+    tb::SpriteId sprite_create_from_surface(tb::SurfaceId s, int x, int y, int w, int h, int xorig,
+                                            int yorig) override;
     tb::SpriteId sprite_create_from_image(const tb::Image& img, int xorig, int yorig) override;
     void sprite_delete(tb::SpriteId s) override;
     [[nodiscard]] tb::Image image_from_surface(tb::SurfaceId s) const override;
@@ -69,10 +73,20 @@ public:
     void surface_from_image(tb::SurfaceId s, const tb::Image& img) override;
     void set_view(const tb::ViewTransform& v) override;
 
-private:
-    struct Surface { SDL_Texture* tex = nullptr; int w = 0, h = 0; };
-    struct TextLine { SDL_Texture* tex = nullptr; int w = 0, h = 0; };
-    struct TextEntry { std::vector<TextLine> lines; int line_h = 0; std::uint64_t used = 0; };
+  private:
+    struct Surface {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+    };
+    struct TextLine {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+    };
+    struct TextEntry {
+        std::vector<TextLine> lines;
+        int line_h = 0;
+        std::uint64_t used = 0;
+    };
 
     void make_app_surface();
     void bind_target(SDL_Texture* t);
@@ -84,13 +98,18 @@ private:
     [[nodiscard]] double scale_y() const;
     SDL_Texture* texture_from_image(const tb::Image& img) const;
     [[nodiscard]] tb::Image read_pixels(SDL_Texture* target, int x, int y, int w, int h) const;
-    [[nodiscard]] SDL_Texture* image_texture(const tb::ImageRef& ref, int& w, int& h, int& xo, int& yo) const;
+    [[nodiscard]] SDL_Texture* image_texture(const tb::ImageRef& ref, int& w, int& h, int& xo,
+                                             int& yo) const;
     void geometry(SDL_Texture* tex);
     void vertex(double x, double y, tb::Color c, double a, float u = 0, float v = 0);
-    void quad(double x1, double y1, double x2, double y2, tb::Color top, tb::Color bottom, double a);
-    void band(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner, tb::Color c, double a);
-    void fan(double cx, double cy, const std::vector<SDL_FPoint>& rim, tb::Color center, tb::Color edge, double a);
-    void line(double x1, double y1, double x2, double y2, double w, tb::Color c1, tb::Color c2, double a);
+    void quad(double x1, double y1, double x2, double y2, tb::Color top, tb::Color bottom,
+              double a);
+    void band(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner,
+              tb::Color c, double a);
+    void fan(double cx, double cy, const std::vector<SDL_FPoint>& rim, tb::Color center,
+             tb::Color edge, double a);
+    void line(double x1, double y1, double x2, double y2, double w, tb::Color c1, tb::Color c2,
+              double a);
 
     void do_rect(const tb::cmd::Rect& c);
     void do_roundrect(const tb::cmd::RoundRect& c);
@@ -103,7 +122,8 @@ private:
     void do_text(const tb::cmd::Text& c);
     void do_target(tb::SurfaceId s);
     TextEntry* text_entry(tb::FontId f, const std::string& text, double width);
-    [[nodiscard]] std::vector<std::string> layout_lines(TTF_Font* font, std::string_view text, double width) const;
+    [[nodiscard]] std::vector<std::string> layout_lines(TTF_Font* font, std::string_view text,
+                                                        double width) const;
 
     SDL_Renderer* r_;
     SDL_Texture* app_ = nullptr;
@@ -114,7 +134,7 @@ private:
     std::vector<Surface> surfaces_;
     std::vector<std::vector<SDL_Texture*>> frames_; // by sprite id
     std::vector<tb::SpriteId> runtime_sprites_;
-    std::vector<TTF_Font*> fonts_open_;             // by font id
+    std::vector<TTF_Font*> fonts_open_; // by font id
     std::unordered_map<std::string, TextEntry> text_cache_;
     std::string key_; // scratch for text_cache_ look-ups
     std::uint64_t frame_no_ = 0;

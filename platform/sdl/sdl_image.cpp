@@ -19,7 +19,8 @@ tb::Image image_from_sdl(SDL_Surface* s) {
     SDL_LockSurface(rgba);
     for (int y = 0; y < img.height; ++y)
         std::memcpy(&img.rgba[static_cast<std::size_t>(y) * img.width * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * rgba->pitch,
                     static_cast<std::size_t>(img.width) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -48,18 +49,26 @@ std::optional<tb::Image> decode_image(std::span<const std::uint8_t> bytes, std::
 
 std::vector<std::uint8_t> encode_png(const tb::Image& img) {
     std::vector<std::uint8_t> out;
-    if (img.empty() || img.rgba.size() != static_cast<std::size_t>(img.width) * img.height * 4) return out;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
-                                                        img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (img.empty() || img.rgba.size() != static_cast<std::size_t>(img.width) * img.height * 4)
+        return out;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
+                                           img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return out;
     // Write into a growing memory buffer through a small RWops of our own.
-    struct Sink { std::vector<std::uint8_t>* v; };
+    struct Sink {
+        std::vector<std::uint8_t>* v;
+    };
     Sink sink{&out};
     SDL_RWops* rw = SDL_AllocRW();
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->hidden.unknown.data1 = &sink;
-    rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<Sink*>(c->hidden.unknown.data1)->v->size()); };
-    rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 { return static_cast<Sint64>(static_cast<Sink*>(c->hidden.unknown.data1)->v->size()); };
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<Sink*>(c->hidden.unknown.data1)->v->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<Sink*>(c->hidden.unknown.data1)->v->size());
+    };
     rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
     rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
         auto* v = static_cast<Sink*>(c->hidden.unknown.data1)->v;
@@ -67,7 +76,10 @@ std::vector<std::uint8_t> encode_png(const tb::Image& img) {
         v->insert(v->end(), b, b + size * n);
         return n;
     };
-    rw->close = [](SDL_RWops* c) -> int { SDL_FreeRW(c); return 0; };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
     const int rc = IMG_SavePNG_RW(s, rw, 1);
     SDL_FreeSurface(s);
     if (rc != 0) out.clear();
@@ -78,7 +90,8 @@ bool write_png(const std::filesystem::path& file, const tb::Image& img) {
     const auto bytes = encode_png(img);
     if (bytes.empty()) return false;
     std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(f);
 }
 
@@ -88,11 +101,13 @@ std::optional<tb::Image> read_png(const std::filesystem::path& file, std::string
         if (error) *error = "cannot open " + file.string();
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)),
+                                    std::istreambuf_iterator<char>());
     return decode_image(bytes, error);
 }
 
-std::optional<tb::Image> load_svg(const std::filesystem::path& file, int w, int h, std::string* error) {
+std::optional<tb::Image> load_svg(const std::filesystem::path& file, int w, int h,
+                                  std::string* error) {
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
     if (!rw) {
         if (error) *error = "missing picture " + file.string();

@@ -16,15 +16,18 @@
 namespace tbsdl {
 
 /// Decodes a picture (PNG, or any format SDL2_image reads) from bytes; nullopt if broken.
-[[nodiscard]] std::optional<tb::Image> decode_image(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+[[nodiscard]] std::optional<tb::Image> decode_image(std::span<const std::uint8_t> bytes,
+                                                    std::string* error = nullptr);
 /// Encodes a picture as PNG with its alpha; empty on failure.
 [[nodiscard]] std::vector<std::uint8_t> encode_png(const tb::Image& img);
 [[nodiscard]] bool write_png(const std::filesystem::path& file, const tb::Image& img);
-[[nodiscard]] std::optional<tb::Image> read_png(const std::filesystem::path& file, std::string* error = nullptr);
+[[nodiscard]] std::optional<tb::Image> read_png(const std::filesystem::path& file,
+                                                std::string* error = nullptr);
 /// RGBA copy of an SDL surface of any format.
 [[nodiscard]] tb::Image image_from_sdl(SDL_Surface* s);
 /// Rasterises an SVG file at w x h; nullopt and a message if missing or broken.
-[[nodiscard]] std::optional<tb::Image> load_svg(const std::filesystem::path& file, int w, int h, std::string* error = nullptr);
+[[nodiscard]] std::optional<tb::Image> load_svg(const std::filesystem::path& file, int w, int h,
+                                                std::string* error = nullptr);
 
 } // namespace tbsdl
 
@@ -32,11 +35,13 @@ namespace tbsdl {
 
 /// The engine's PNG codec on SDL2_image.
 class SdlImageCodec : public tb::ImageCodec {
-public:
-    [[nodiscard]] std::optional<tb::Image> decode_png(const std::vector<std::uint8_t>& bytes) const override {
+  public:
+    [[nodiscard]] std::optional<tb::Image>
+    decode_png(const std::vector<std::uint8_t>& bytes) const override {
         return decode_image(bytes);
     }
-    [[nodiscard]] std::optional<std::vector<std::uint8_t>> encode_png(const tb::Image& img) const override {
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>>
+    encode_png(const tb::Image& img) const override {
         auto b = tbsdl::encode_png(img);
         if (b.empty()) return std::nullopt;
         return b;

@@ -15,18 +15,21 @@ namespace tbsdl {
 [[nodiscard]] std::optional<int> vk_from_sdl(SDL_Keycode k);
 
 class SdlInput {
-public:
+  public:
     /// Maps window pixels to logical screen coordinates (the picture may be letterboxed).
     using ToLogical = std::function<void(double wx, double wy, double& lx, double& ly)>;
     SdlInput(tb::LiveInput& out, ToLogical to_logical, int logical_w, int logical_h);
 
     /// Turns one SDL event into engine events; whether it was an input event.
     bool handle(const SDL_Event& e);
-    void set_logical_size(int w, int h) { w_ = w; h_ = h; }
+    void set_logical_size(int w, int h) {
+        w_ = w;
+        h_ = h;
+    }
     /// Touch slot a finger holds, -1 if none.
     [[nodiscard]] int slot_of(SDL_FingerID f) const;
 
-private:
+  private:
     tb::LiveInput* out_;
     ToLogical to_logical_;
     int w_, h_;

@@ -51,7 +51,8 @@ SdlSession::~SdlSession() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int w, int h, bool hidden, std::string* error) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int w, int h, bool hidden,
+                                           std::string* error) {
     std::unique_ptr<SdlWindow> self(new SdlWindow());
     self->game_w_ = w;
     self->game_h_ = h;
@@ -59,17 +60,20 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int w, int 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     Uint32 flags = SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    self->win_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    self->win_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                  h, flags);
     if (!self->win_) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    self->ren_ = SDL_CreateRenderer(self->win_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    self->ren_ =
+        SDL_CreateRenderer(self->win_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!self->ren_) {
         // No OpenGL: the software renderer draws everything but the two custom blends.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        self->ren_ = SDL_CreateRenderer(self->win_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        self->ren_ =
+            SDL_CreateRenderer(self->win_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!self->ren_) {
         if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -113,15 +117,25 @@ void SdlWindow::set_game_size(int w, int h) {
     if (!fullscreen()) SDL_SetWindowSize(win_, game_w_, game_h_);
 }
 
-int SdlWindow::window_width() const { int w = 0; SDL_GetWindowSize(win_, &w, nullptr); return w; }
-int SdlWindow::window_height() const { int h = 0; SDL_GetWindowSize(win_, nullptr, &h); return h; }
+int SdlWindow::window_width() const {
+    int w = 0;
+    SDL_GetWindowSize(win_, &w, nullptr);
+    return w;
+}
+int SdlWindow::window_height() const {
+    int h = 0;
+    SDL_GetWindowSize(win_, nullptr, &h);
+    return h;
+}
 
 void SdlWindow::set_fullscreen(bool on) {
     SDL_SetWindowFullscreen(win_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!on) SDL_SetWindowSize(win_, game_w_, game_h_);
 }
 
-bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 void SdlWindow::set_cursor(Cursor c) {
     cursor_ = c;
@@ -132,15 +146,22 @@ void SdlWindow::set_cursor(Cursor c) {
     SDL_ShowCursor(SDL_ENABLE);
     // Drivers without a pointer (offscreen, phones) give no system cursors: keep what there is.
     SDL_Cursor*& slot = c == Cursor::Crosshair ? cross_ : arrow_;
-    if (!slot) slot = SDL_CreateSystemCursor(c == Cursor::Crosshair ? SDL_SYSTEM_CURSOR_CROSSHAIR : SDL_SYSTEM_CURSOR_ARROW);
+    if (!slot)
+        slot = SDL_CreateSystemCursor(c == Cursor::Crosshair ? SDL_SYSTEM_CURSOR_CROSSHAIR
+                                                             : SDL_SYSTEM_CURSOR_ARROW);
     if (slot) SDL_SetCursor(slot);
 }
 
 void SdlWindow::window_to_logical(double wx, double wy, double& lx, double& ly) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(win_, &ww, &wh);
-    const int gw = canvas_ ? canvas_->screen_width() : game_w_, gh = canvas_ ? canvas_->screen_height() : game_h_;
-    if (ww <= 0 || wh <= 0) { lx = wx; ly = wy; return; }
+    const int gw = canvas_ ? canvas_->screen_width() : game_w_,
+              gh = canvas_ ? canvas_->screen_height() : game_h_;
+    if (ww <= 0 || wh <= 0) {
+        lx = wx;
+        ly = wy;
+        return;
+    }
     const double s = std::min(static_cast<double>(ww) / gw, static_cast<double>(wh) / gh);
     const double ox = (ww - gw * s) / 2, oy = (wh - gh * s) / 2;
     lx = (wx - ox) / s;

@@ -6,12 +6,11 @@
 #include <optional>
 #include <string>
 
-
 namespace tbsdl {
 
 /// Initialises SDL video, SDL2_image and SDL2_ttf for the lifetime of the object.
 class SdlSession {
-public:
+  public:
     SdlSession();
     ~SdlSession();
     SdlSession(const SdlSession&) = delete;
@@ -19,7 +18,7 @@ public:
     [[nodiscard]] bool ok() const { return ok_; }
     [[nodiscard]] const std::string& error() const { return error_; }
 
-private:
+  private:
     bool ok_ = false;
     std::string error_;
 };
@@ -30,10 +29,11 @@ class SdlCanvas;
 enum class Cursor { Arrow, Crosshair, None };
 
 class SdlWindow {
-public:
+  public:
     /// Opens a window of the logical size w x h with SDL's OpenGL renderer (software if
     /// OpenGL is unavailable). `hidden` keeps it off screen (headless runs, tests).
-    static std::unique_ptr<SdlWindow> open(const std::string& title, int w, int h, bool hidden, std::string* error);
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int w, int h, bool hidden,
+                                           std::string* error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -50,7 +50,10 @@ public:
 
     [[nodiscard]] int display_width() const;
     [[nodiscard]] int display_height() const;
-    void override_display_size(int w, int h) { override_w_ = w; override_h_ = h; }
+    void override_display_size(int w, int h) {
+        override_w_ = w;
+        override_h_ = h;
+    }
     void set_game_size(int w, int h);
     [[nodiscard]] int window_width() const;
     [[nodiscard]] int window_height() const;
@@ -61,7 +64,7 @@ public:
     [[nodiscard]] int game_width() const { return game_w_; }
     [[nodiscard]] int game_height() const { return game_h_; }
 
-private:
+  private:
     SdlWindow() = default;
     SDL_Window* win_ = nullptr;
     SDL_Renderer* ren_ = nullptr;

@@ -36,7 +36,9 @@ TEST_F(Collisions, EachSideRespondsFromItsOwnPositionAndSeesEarlierChanges) {
     Probe* c = make("C", -15, 0);
     a->hits = b->hits = c->hits = {Probe::kind_info.id};
     // A's response pushes B out of reach: B then meets nobody; C still meets A.
-    a->collision_hook = [](Probe&, tb::Instance& o) { if (static_cast<Probe&>(o).name == "B") o.x = 100; };
+    a->collision_hook = [](Probe&, tb::Instance& o) {
+        if (static_cast<Probe&>(o).name == "B") o.x = 100;
+    };
     h.step();
     EXPECT_EQ(log.with("hits"), (Lines{"A hits B 1", "A hits C 1", "C hits A 1"}));
 }
@@ -99,7 +101,8 @@ TEST_F(Collisions, PlaceFreeInstancePlaceAndPositionHelpers) {
     EXPECT_FALSE(h.world.place_free(*self, 15, 0));
     EXPECT_TRUE(h.world.place_free(*self, 0, 15)) << "the crate is not solid";
     EXPECT_EQ(h.world.instance_place(*self, 15, 0, Probe::kind_info.id), wall);
-    EXPECT_EQ(static_cast<Probe*>(h.world.instance_place(*self, 0, 15, Probe::kind_info.id))->name, "crate");
+    EXPECT_EQ(static_cast<Probe*>(h.world.instance_place(*self, 0, 15, Probe::kind_info.id))->name,
+              "crate");
     EXPECT_EQ(h.world.instance_place(*self, 0, 15, Bouncer::kind_info.id), nullptr);
     EXPECT_TRUE(h.world.place_meeting(*self, 0, 25, Crate::kind_info.id));
     EXPECT_EQ(h.world.instance_position(35, 0, Probe::kind_info.id), wall);
@@ -111,7 +114,12 @@ TEST_F(Collisions, PlaceFreeInstancePlaceAndPositionHelpers) {
     EXPECT_TRUE(h.world.place_free(*self, 15, 0)) << "a destroyed solid is gone at once";
 }
 
-struct PushOut { double dir; int max_px; bool freed; double x, y; };
+struct PushOut {
+    double dir;
+    int max_px;
+    bool freed;
+    double x, y;
+};
 class PushOuts : public Collisions, public ::testing::WithParamInterface<PushOut> {};
 
 TEST_P(PushOuts, MoveOutsideSolidStepsAlongTheDirectionUpToNPixels) {

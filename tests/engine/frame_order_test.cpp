@@ -62,7 +62,8 @@ TEST_F(FrameOrder, AnObjectMadeInFrameNIsDrawnInNAndJoinsTheOtherPhasesInNPlusOn
     };
     a->hspeed = 0;
     h.step(3);
-    EXPECT_EQ(log.of("C"), (Lines{"C create 2", "C draw 2", "C alarm1 3", "C step 3", "C hits A 3", "C draw 3"}));
+    EXPECT_EQ(log.of("C"), (Lines{"C create 2", "C draw 2", "C alarm1 3", "C step 3", "C hits A 3",
+                                  "C draw 3"}));
     EXPECT_EQ(c->x, 1) << "moved once, in frame 3";
     // A collided with C only from frame 3 on, though C lay on it from frame 2.
     EXPECT_EQ(log.with("A hits C"), (Lines{"A hits C 3"}));
@@ -74,8 +75,8 @@ TEST_F(FrameOrder, EndOfDrawCreationsComeAfterEveryDrawAndAreDrawnFromTheNextFra
             p.world().after_draw([&] { p.world().create<Probe>(0, 0, &log, "D"); });
     };
     h.step(2);
-    EXPECT_EQ(log.with(" 1"), (Lines{"A alarm0 1", "B alarm0 1", "A step 1", "B step 1", "A hits B 1",
-                                     "A draw 1", "B draw 1", "D create 1"}));
+    EXPECT_EQ(log.with(" 1"), (Lines{"A alarm0 1", "B alarm0 1", "A step 1", "B step 1",
+                                     "A hits B 1", "A draw 1", "B draw 1", "D create 1"}));
     EXPECT_EQ(log.with("D draw"), (Lines{"D draw 2"}));
 }
 
@@ -83,17 +84,21 @@ TEST(FrameOrderDraw, GreaterDepthDrawsFirstAndTiesKeepCreationOrder) {
     tbtest::WorldHarness h;
     EventLog log;
     h.start({.name = "rm_depth", .populate = [&](tb::World& w) {
-                 const std::pair<const char*, double> made[] = {{"p", 0}, {"q", 10}, {"r", 0}, {"s", -5}, {"t", 10}};
-                 for (auto [name, depth] : made) w.spawn<Probe>(0, 0, &log, name)->depth = depth;
+                 const std::pair<const char*, double> made[] = {
+                     {"p", 0}, {"q", 10}, {"r", 0}, {"s", -5}, {"t", 10}};
+                 for (auto [name, depth] : made)
+                     w.spawn<Probe>(0, 0, &log, name)->depth = depth;
              }});
     h.step();
-    EXPECT_EQ(log.with("draw"), (Lines{"q draw 1", "t draw 1", "p draw 1", "r draw 1", "s draw 1"}));
+    EXPECT_EQ(log.with("draw"),
+              (Lines{"q draw 1", "t draw 1", "p draw 1", "r draw 1", "s draw 1"}));
 }
 
 TEST(FrameOrderDraw, InvisibleObjectsAreNotDrawnButStillUpdated) {
     tbtest::WorldHarness h;
     EventLog log;
-    h.start({.name = "rm_v", .populate = [&](tb::World& w) { w.spawn<Probe>(0, 0, &log, "p")->visible = false; }});
+    h.start({.name = "rm_v",
+             .populate = [&](tb::World& w) { w.spawn<Probe>(0, 0, &log, "p")->visible = false; }});
     h.step();
     EXPECT_EQ(log.lines, (Lines{"p create 0", "p step 1"}));
 }
@@ -110,7 +115,8 @@ TEST_F(FrameOrder, DestroyRunsTheHandlerAtOnceAndTheObjectLeavesTheRestOfTheUpda
     };
     h.step();
     EXPECT_EQ(seen, 1);
-    EXPECT_EQ(log.lines, (Lines{"A alarm0 1", "B alarm0 1", "A step 1", "B destroy 1", "after destroy", "A draw 1"}));
+    EXPECT_EQ(log.lines, (Lines{"A alarm0 1", "B alarm0 1", "A step 1", "B destroy 1",
+                                "after destroy", "A draw 1"}));
 }
 
 TEST_F(FrameOrder, AnObjectThatDestroysItselfInItsTimerIsNotUpdatedMovedOrDrawn) {
@@ -152,7 +158,7 @@ class SelfDestroying : public tb::Instance {
     void on_create() override { instance_destroy(); }
     void on_destroy() override { ++*destroyed_; }
 
-private:
+  private:
     int* destroyed_;
 };
 

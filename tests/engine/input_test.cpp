@@ -9,11 +9,26 @@ namespace {
 using tb::InputEvent;
 using Type = tb::InputEvent::Type;
 
-InputEvent key(Type t, int code = tb::vk_enter) { InputEvent e; e.type = t; e.code = code; return e; }
-InputEvent touch(Type t, int slot, double x = 0, double y = 0) {
-    InputEvent e; e.type = t; e.code = slot; e.x = x; e.y = y; return e;
+InputEvent key(Type t, int code = tb::vk_enter) {
+    InputEvent e;
+    e.type = t;
+    e.code = code;
+    return e;
 }
-InputEvent text(std::string s) { InputEvent e; e.type = Type::Text; e.text = std::move(s); return e; }
+InputEvent touch(Type t, int slot, double x = 0, double y = 0) {
+    InputEvent e;
+    e.type = t;
+    e.code = slot;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+InputEvent text(std::string s) {
+    InputEvent e;
+    e.type = Type::Text;
+    e.text = std::move(s);
+    return e;
+}
 
 enum class Act { None, Clear, Press, Release, IoClear };
 struct KeyFrame {
@@ -21,7 +36,10 @@ struct KeyFrame {
     Act act;
     bool held, pressed, released; // after the frame's events and the game's action
 };
-struct KeyStory { const char* name; std::vector<KeyFrame> frames; };
+struct KeyStory {
+    const char* name;
+    std::vector<KeyFrame> frames;
+};
 
 const InputEvent D = key(Type::KeyDown), U = key(Type::KeyUp);
 
@@ -34,11 +52,20 @@ TEST_P(KeyStories, FrameByFrame) {
         ++n;
         in.begin_frame(f.events);
         switch (f.act) {
-        case Act::None: break;
-        case Act::Clear: in.keyboard_clear(tb::vk_enter); break;
-        case Act::Press: in.keyboard_key_press(tb::vk_enter); break;
-        case Act::Release: in.keyboard_key_release(tb::vk_enter); break;
-        case Act::IoClear: in.io_clear(); break;
+        case Act::None:
+            break;
+        case Act::Clear:
+            in.keyboard_clear(tb::vk_enter);
+            break;
+        case Act::Press:
+            in.keyboard_key_press(tb::vk_enter);
+            break;
+        case Act::Release:
+            in.keyboard_key_release(tb::vk_enter);
+            break;
+        case Act::IoClear:
+            in.io_clear();
+            break;
         }
         EXPECT_EQ(in.keyboard_check(tb::vk_enter), f.held) << "frame " << n;
         EXPECT_EQ(in.keyboard_check_pressed(tb::vk_enter), f.pressed) << "frame " << n;
@@ -48,21 +75,43 @@ TEST_P(KeyStories, FrameByFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyStories,
     ::testing::Values(
-        KeyStory{"PressHoldRelease", {{{D}, Act::None, 1, 1, 0}, {{}, Act::None, 1, 0, 0}, {{U}, Act::None, 0, 0, 1}, {{}, Act::None, 0, 0, 0}}},
-        KeyStory{"RepeatIsNotAPress", {{{D}, Act::None, 1, 1, 0}, {{D}, Act::None, 1, 0, 0}, {{D, D}, Act::None, 1, 0, 0}}},
+        KeyStory{"PressHoldRelease",
+                 {{{D}, Act::None, 1, 1, 0},
+                  {{}, Act::None, 1, 0, 0},
+                  {{U}, Act::None, 0, 0, 1},
+                  {{}, Act::None, 0, 0, 0}}},
+        KeyStory{
+            "RepeatIsNotAPress",
+            {{{D}, Act::None, 1, 1, 0}, {{D}, Act::None, 1, 0, 0}, {{D, D}, Act::None, 1, 0, 0}}},
         KeyStory{"TapInOneFrame", {{{D, U}, Act::None, 0, 1, 1}, {{}, Act::None, 0, 0, 0}}},
         // Marked released while held: no longer held, and letting go gives no release edge.
-        KeyStory{"ClearWhileHeld", {{{D}, Act::None, 1, 1, 0}, {{}, Act::Clear, 0, 0, 0}, {{}, Act::None, 0, 0, 0},
-                                    {{U}, Act::None, 0, 0, 0}, {{D}, Act::None, 1, 1, 0}}},
-        KeyStory{"ClearOnThePressFrame", {{{D}, Act::Clear, 0, 0, 0}, {{}, Act::None, 0, 0, 0}, {{U}, Act::None, 0, 0, 0}}},
-        KeyStory{"IoClearWhileHeld", {{{D}, Act::None, 1, 1, 0}, {{}, Act::IoClear, 0, 0, 0}, {{U}, Act::None, 0, 0, 0}}},
+        KeyStory{"ClearWhileHeld",
+                 {{{D}, Act::None, 1, 1, 0},
+                  {{}, Act::Clear, 0, 0, 0},
+                  {{}, Act::None, 0, 0, 0},
+                  {{U}, Act::None, 0, 0, 0},
+                  {{D}, Act::None, 1, 1, 0}}},
+        KeyStory{"ClearOnThePressFrame",
+                 {{{D}, Act::Clear, 0, 0, 0}, {{}, Act::None, 0, 0, 0}, {{U}, Act::None, 0, 0, 0}}},
+        KeyStory{
+            "IoClearWhileHeld",
+            {{{D}, Act::None, 1, 1, 0}, {{}, Act::IoClear, 0, 0, 0}, {{U}, Act::None, 0, 0, 0}}},
         // A simulated press stays down until it is marked released.
-        KeyStory{"SimulatedPress", {{{}, Act::Press, 1, 1, 0}, {{}, Act::None, 1, 0, 0}, {{}, Act::None, 1, 0, 0},
-                                    {{}, Act::Clear, 0, 0, 0}, {{}, Act::None, 0, 0, 0}}},
-        KeyStory{"SimulatedPressOutlivesTheRealKey", {{{D}, Act::None, 1, 1, 0}, {{}, Act::Press, 1, 0, 0},
-                                                      {{U}, Act::None, 1, 0, 0}, {{}, Act::Release, 0, 0, 1},
-                                                      {{}, Act::None, 0, 0, 0}}},
-        KeyStory{"SimulatedRelease", {{{}, Act::Press, 1, 1, 0}, {{}, Act::Release, 0, 0, 1}, {{}, Act::None, 0, 0, 0}}}),
+        KeyStory{"SimulatedPress",
+                 {{{}, Act::Press, 1, 1, 0},
+                  {{}, Act::None, 1, 0, 0},
+                  {{}, Act::None, 1, 0, 0},
+                  {{}, Act::Clear, 0, 0, 0},
+                  {{}, Act::None, 0, 0, 0}}},
+        KeyStory{"SimulatedPressOutlivesTheRealKey",
+                 {{{D}, Act::None, 1, 1, 0},
+                  {{}, Act::Press, 1, 0, 0},
+                  {{U}, Act::None, 1, 0, 0},
+                  {{}, Act::Release, 0, 0, 1},
+                  {{}, Act::None, 0, 0, 0}}},
+        KeyStory{
+            "SimulatedRelease",
+            {{{}, Act::Press, 1, 1, 0}, {{}, Act::Release, 0, 0, 1}, {{}, Act::None, 0, 0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Input, KeysAreIndependentAndTheLastKeyIsKept) {
@@ -112,8 +161,12 @@ TEST(Input, ThreeTouchPointsWithTheFirstActingAsTheMouse) {
 
 TEST(Input, AClearedButtonGivesNoReleaseWhenLetGo) {
     tb::Input in;
-    InputEvent down; down.type = Type::ButtonDown; down.code = 0;
-    InputEvent up; up.type = Type::ButtonUp; up.code = 0;
+    InputEvent down;
+    down.type = Type::ButtonDown;
+    down.code = 0;
+    InputEvent up;
+    up.type = Type::ButtonUp;
+    up.code = 0;
     in.begin_frame(std::span(&down, 1));
     in.mouse_clear(tb::MouseButton::Left);
     EXPECT_FALSE(in.mouse_check_button(tb::MouseButton::Left));
@@ -125,7 +178,10 @@ TEST(Input, AClearedButtonGivesNoReleaseWhenLetGo) {
 
 TEST(Input, RoomCoordinatesGoThroughTheView) {
     tb::Input in;
-    InputEvent m; m.type = Type::PointerMove; m.x = 100; m.y = 50;
+    InputEvent m;
+    m.type = Type::PointerMove;
+    m.x = 100;
+    m.y = 50;
     in.begin_frame(std::span(&m, 1));
     in.set_view_mapping(200, 10, 2, 0.5);
     EXPECT_EQ(in.mouse_gui_x(), 100);
@@ -149,8 +205,9 @@ TEST(Input, TypedTextAppendsToAWritableBuffer) {
 
 // ---- the script format ------------------------------------------------------------------------
 TEST(InputScript, EventsArriveOnTheirFramesInTheirOrder) {
-    auto s = tb::ScriptedInput::parse("# a comment\n\n3 key down Enter\n1 pointer 4 5\n3 text \"a \\\"b\\\"\"\n"
-                                      "5 touch 1 down 7 8\n6 touch 1 up\n6 button up right\n");
+    auto s = tb::ScriptedInput::parse(
+        "# a comment\n\n3 key down Enter\n1 pointer 4 5\n3 text \"a \\\"b\\\"\"\n"
+        "5 touch 1 down 7 8\n6 touch 1 up\n6 button up right\n");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->last_frame(), 6U);
     std::vector<InputEvent> out;
@@ -170,12 +227,22 @@ TEST(InputScript, EventsArriveOnTheirFramesInTheirOrder) {
 }
 
 TEST(InputScript, FormattedEventsParseBackToTheSameEvents) {
-    std::vector<InputEvent> evs = {key(Type::KeyDown, 'Q'), key(Type::KeyUp, tb::vk_f12), touch(Type::TouchDown, 2, 1.5, 2),
-                                   touch(Type::TouchMove, 0, 3, 4), touch(Type::TouchUp, 1), text("x\"y\\z\nw")};
-    InputEvent b; b.type = Type::ButtonDown; b.code = 2; evs.push_back(b);
-    InputEvent p; p.type = Type::PointerMove; p.x = 10.25; p.y = -3; evs.push_back(p);
+    std::vector<InputEvent> evs = {
+        key(Type::KeyDown, 'Q'),           key(Type::KeyUp, tb::vk_f12),
+        touch(Type::TouchDown, 2, 1.5, 2), touch(Type::TouchMove, 0, 3, 4),
+        touch(Type::TouchUp, 1),           text("x\"y\\z\nw")};
+    InputEvent b;
+    b.type = Type::ButtonDown;
+    b.code = 2;
+    evs.push_back(b);
+    InputEvent p;
+    p.type = Type::PointerMove;
+    p.x = 10.25;
+    p.y = -3;
+    evs.push_back(p);
     std::string script;
-    for (const auto& e : evs) script += tb::format_event(9, e) + "\n";
+    for (const auto& e : evs)
+        script += tb::format_event(9, e) + "\n";
     auto s = tb::ScriptedInput::parse(script);
     ASSERT_TRUE(s) << script;
     std::vector<InputEvent> out;
@@ -198,11 +265,16 @@ TEST_P(BadScripts, ABadLineIsRejectedWithItsNumber) {
     EXPECT_EQ(err.rfind("line 2: ", 0), 0U) << err;
 }
 INSTANTIATE_TEST_SUITE_P(Table, BadScripts,
-                         ::testing::Values("x key down A", "3 key sideways A", "3 key down NoSuchKey", "3 key down",
-                                           "3 touch 5 down 1 2", "3 touch 0 down 1", "3 touch 0 wiggle", "3 text noquote",
-                                           "3 text \"open", "3 button down left2", "3 pointer 1", "3 wobble"));
+                         ::testing::Values("x key down A", "3 key sideways A",
+                                           "3 key down NoSuchKey", "3 key down",
+                                           "3 touch 5 down 1 2", "3 touch 0 down 1",
+                                           "3 touch 0 wiggle", "3 text noquote", "3 text \"open",
+                                           "3 button down left2", "3 pointer 1", "3 wobble"));
 
-struct KeyNameCase { const char* name; std::optional<int> code; };
+struct KeyNameCase {
+    const char* name;
+    std::optional<int> code;
+};
 class KeyNames : public ::testing::TestWithParam<KeyNameCase> {};
 
 TEST_P(KeyNames, NamesMapToCodes) {
@@ -211,11 +283,12 @@ TEST_P(KeyNames, NamesMapToCodes) {
         EXPECT_EQ(tb::key_from_name(tb::key_name(*GetParam().code)), GetParam().code);
     }
 }
-INSTANTIATE_TEST_SUITE_P(Table, KeyNames,
-                         ::testing::Values(KeyNameCase{"Enter", tb::vk_enter}, KeyNameCase{"Space", tb::vk_space},
-                                           KeyNameCase{"a", 'A'}, KeyNameCase{"Z", 'Z'}, KeyNameCase{"7", '7'},
-                                           KeyNameCase{"F1", tb::vk_f1}, KeyNameCase{"F12", tb::vk_f12},
-                                           KeyNameCase{"F13", std::nullopt}, KeyNameCase{"F1x", std::nullopt},
-                                           KeyNameCase{"", std::nullopt}, KeyNameCase{"Backspace", tb::vk_backspace}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeyNames,
+    ::testing::Values(KeyNameCase{"Enter", tb::vk_enter}, KeyNameCase{"Space", tb::vk_space},
+                      KeyNameCase{"a", 'A'}, KeyNameCase{"Z", 'Z'}, KeyNameCase{"7", '7'},
+                      KeyNameCase{"F1", tb::vk_f1}, KeyNameCase{"F12", tb::vk_f12},
+                      KeyNameCase{"F13", std::nullopt}, KeyNameCase{"F1x", std::nullopt},
+                      KeyNameCase{"", std::nullopt}, KeyNameCase{"Backspace", tb::vk_backspace}));
 
 } // namespace

@@ -32,7 +32,11 @@ struct Kinds : ::testing::Test {
     }
 };
 
-struct KindCount { tb::KindId base; int count; Names members; };
+struct KindCount {
+    tb::KindId base;
+    int count;
+    Names members;
+};
 class KindCounts : public Kinds, public ::testing::WithParamInterface<KindCount> {};
 
 TEST_P(KindCounts, AQueryOfAKindIncludesEveryKindDerivedFromIt) {
@@ -43,14 +47,14 @@ TEST_P(KindCounts, AQueryOfAKindIncludesEveryKindDerivedFromIt) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Family, KindCounts,
-    ::testing::Values(KindCount{Probe::kind_info.id, 5, {"crate", "bomb", "probe", "bouncer", "bomb2"}},
-                      KindCount{Bouncer::kind_info.id, 3, {"bomb", "bouncer", "bomb2"}},
-                      KindCount{Bomb::kind_info.id, 2, {"bomb", "bomb2"}},
-                      KindCount{Crate::kind_info.id, 1, {"crate"}},
-                      KindCount{Loner::kind_info.id, 1, {}},
-                      KindCount{tb::kind_all, 6, {"crate", "bomb", "probe", "bouncer", "bomb2"}},
-                      KindCount{tb::Instance::kind_info.id, 6, {"crate", "bomb", "probe", "bouncer", "bomb2"}},
-                      KindCount{9199, 0, {}}));
+    ::testing::Values(
+        KindCount{Probe::kind_info.id, 5, {"crate", "bomb", "probe", "bouncer", "bomb2"}},
+        KindCount{Bouncer::kind_info.id, 3, {"bomb", "bouncer", "bomb2"}},
+        KindCount{Bomb::kind_info.id, 2, {"bomb", "bomb2"}},
+        KindCount{Crate::kind_info.id, 1, {"crate"}}, KindCount{Loner::kind_info.id, 1, {}},
+        KindCount{tb::kind_all, 6, {"crate", "bomb", "probe", "bouncer", "bomb2"}},
+        KindCount{tb::Instance::kind_info.id, 6, {"crate", "bomb", "probe", "bouncer", "bomb2"}},
+        KindCount{9199, 0, {}}));
 
 TEST_F(Kinds, IsAFollowsTheParentChain) {
     auto* bomb = h.world.first<Bomb>();
@@ -75,7 +79,8 @@ TEST_F(Kinds, FirstNearestAndFurthestLookAtDerivedKinds) {
 
 TEST_F(Kinds, DestroyAllTakesTheWholeFamilyAndRunsTheirHandlers) {
     h.world.destroy_all<Bouncer>();
-    EXPECT_EQ(log.with("destroy"), (Names{"bomb destroy 0", "bouncer destroy 0", "bomb2 destroy 0"}));
+    EXPECT_EQ(log.with("destroy"),
+              (Names{"bomb destroy 0", "bouncer destroy 0", "bomb2 destroy 0"}));
     EXPECT_EQ(h.world.count<Probe>(), 2);
     EXPECT_EQ(h.world.count<Bomb>(), 0);
     h.step();
@@ -87,7 +92,10 @@ TEST_F(Kinds, EachWalksASnapshotSkippingTheDestroyedAndNotVisitingTheNew) {
     h.world.each<Bouncer>([&](Bouncer& b) {
         visited.push_back(b.name);
         if (b.name == "bomb") {
-            h.world.first<Bouncer>()->world().nearest<Bouncer>(100, 0)->instance_destroy(); // bouncer
+            h.world.first<Bouncer>()
+                ->world()
+                .nearest<Bouncer>(100, 0)
+                ->instance_destroy(); // bouncer
             h.world.create<Bomb>(0, 0, &log, "new");
         }
     });
@@ -111,7 +119,9 @@ TEST_F(Kinds, QueriesStayRightAcrossCreationsAndDestructionsOverFrames) {
     int made = 0;
     spawner->step_hook = [&](Probe& p) {
         tb::World& w = p.world();
-        if (w.frame() % 2 == 0) { w.create<Bomb>(0, 0, &log, "b" + std::to_string(made++)); }
+        if (w.frame() % 2 == 0) {
+            w.create<Bomb>(0, 0, &log, "b" + std::to_string(made++));
+        }
         if (w.frame() % 3 == 0) {
             if (auto* b = w.first<Bomb>()) b->instance_destroy();
         }
@@ -157,7 +167,8 @@ TEST(KindByName, FindsTheKindsTheWorldHasMetAndNothingElse) {
     EXPECT_EQ(h.world.kind_by_name("Bomb"), tb::no_kind) << "not created yet";
     h.world.create<tbtest::Bomb>(0, 0, nullptr, "bomb");
     EXPECT_EQ(h.world.kind_by_name("Bomb"), tbtest::Bomb::kind_info.id);
-    EXPECT_EQ(h.world.kind_by_name("Bouncer"), tbtest::Bouncer::kind_info.id) << "the parent comes with it";
+    EXPECT_EQ(h.world.kind_by_name("Bouncer"), tbtest::Bouncer::kind_info.id)
+        << "the parent comes with it";
     EXPECT_EQ(h.world.kind_by_name(tb::Instance::kind_info.name), tb::Instance::kind_info.id);
     for (const char* name : {"KindNeverMade", "", "bomb", "Bomb "})
         EXPECT_EQ(h.world.kind_by_name(name), tb::no_kind) << '"' << name << '"';

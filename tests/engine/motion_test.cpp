@@ -23,11 +23,14 @@ struct Motion : ::testing::Test {
     EventLog log;
     Probe* p = nullptr;
     void SetUp() override {
-        h.start({.name = "rm_motion", .populate = [&](tb::World& w) { p = w.spawn<Probe>(100, 100, &log, "p"); }});
+        h.start({.name = "rm_motion",
+                 .populate = [&](tb::World& w) { p = w.spawn<Probe>(100, 100, &log, "p"); }});
     }
 };
 
-struct Dir { double h, v, dir, speed; };
+struct Dir {
+    double h, v, dir, speed;
+};
 class Directions : public Motion, public ::testing::WithParamInterface<Dir> {};
 
 TEST_P(Directions, DirectionIsCounterclockwiseWithYDown) {
@@ -37,8 +40,9 @@ TEST_P(Directions, DirectionIsCounterclockwiseWithYDown) {
     EXPECT_NEAR(p->speed(), GetParam().speed, 1e-9);
 }
 INSTANTIATE_TEST_SUITE_P(Table, Directions,
-                         ::testing::Values(Dir{2, 0, 0, 2}, Dir{0, -2, 90, 2}, Dir{-2, 0, 180, 2}, Dir{0, 2, 270, 2},
-                                           Dir{1, -1, 45, std::sqrt(2.0)}, Dir{-3, 4, 233.13010235415598, 5}));
+                         ::testing::Values(Dir{2, 0, 0, 2}, Dir{0, -2, 90, 2}, Dir{-2, 0, 180, 2},
+                                           Dir{0, 2, 270, 2}, Dir{1, -1, 45, std::sqrt(2.0)},
+                                           Dir{-3, 4, 233.13010235415598, 5}));
 
 TEST_F(Motion, DirectionIsKeptWhileStill) {
     p->motion_set(135, 4);

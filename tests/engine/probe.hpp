@@ -44,11 +44,26 @@ class Probe : public tb::Instance {
     std::function<void(Probe&, tb::Instance&)> collision_hook;
     std::function<void(Probe&, const tb::AsyncEvent&)> async_hook;
 
-    void on_create() override { say("create"); if (create_hook) create_hook(*this); }
-    void on_step() override { say("step"); if (step_hook) step_hook(*this); }
-    void on_draw(tb::Canvas&) override { say("draw"); if (draw_hook) draw_hook(*this); }
-    void on_destroy() override { say("destroy"); if (destroy_hook) destroy_hook(*this); }
-    void on_alarm(int i) override { say("alarm" + std::to_string(i)); if (alarm_hook) alarm_hook(*this, i); }
+    void on_create() override {
+        say("create");
+        if (create_hook) create_hook(*this);
+    }
+    void on_step() override {
+        say("step");
+        if (step_hook) step_hook(*this);
+    }
+    void on_draw(tb::Canvas&) override {
+        say("draw");
+        if (draw_hook) draw_hook(*this);
+    }
+    void on_destroy() override {
+        say("destroy");
+        if (destroy_hook) destroy_hook(*this);
+    }
+    void on_alarm(int i) override {
+        say("alarm" + std::to_string(i));
+        if (alarm_hook) alarm_hook(*this, i);
+    }
     void on_collision(tb::Instance& o) override {
         const auto* p = dynamic_cast<Probe*>(&o);
         say("hits " + (p ? p->name : std::string("?")));
@@ -64,7 +79,7 @@ class Probe : public tb::Instance {
         if (log_) log_->add(name + " " + what + " " + std::to_string(world().frame()));
     }
 
-private:
+  private:
     EventLog* log_;
 };
 

@@ -11,8 +11,10 @@ namespace {
 TEST(Random, Pcg32MatchesTheReferenceDemoOutputs) {
     // The pcg32 minimal C library's demo: pcg32_srandom(42, 54).
     tb::Pcg32 g(42, 54);
-    const std::uint32_t expected[] = {0xa15c02b7, 0x7b47f409, 0xba1d3330, 0x83d2f293, 0xbfa4784b, 0xcbed606e};
-    for (std::uint32_t e : expected) EXPECT_EQ(g.next(), e);
+    const std::uint32_t expected[] = {0xa15c02b7, 0x7b47f409, 0xba1d3330,
+                                      0x83d2f293, 0xbfa4784b, 0xcbed606e};
+    for (std::uint32_t e : expected)
+        EXPECT_EQ(g.next(), e);
 }
 
 TEST(Random, TheGameStreamUsesTheSameGenerator) {
@@ -34,7 +36,9 @@ TEST(Random, TheSameSeedGivesTheSameSequenceAndAnotherDiffers) {
     EXPECT_TRUE(differs);
 }
 
-struct Range { int a, b; };
+struct Range {
+    int a, b;
+};
 class Ranges : public ::testing::TestWithParam<Range> {};
 
 TEST_P(Ranges, IrandomRangeCoversBothEndsAndNothingOutside) {
@@ -49,12 +53,17 @@ TEST_P(Ranges, IrandomRangeCoversBothEndsAndNothingOutside) {
     }
     EXPECT_EQ(static_cast<int>(seen.size()), std::abs(b - a) + 1);
 }
-INSTANTIATE_TEST_SUITE_P(Table, Ranges, ::testing::Values(Range{0, 0}, Range{1, 6}, Range{6, 1}, Range{-3, 3}, Range{-10, -8}));
+INSTANTIATE_TEST_SUITE_P(Table, Ranges,
+                         ::testing::Values(Range{0, 0}, Range{1, 6}, Range{6, 1}, Range{-3, 3},
+                                           Range{-10, -8}));
 
 TEST(Random, IrandomIncludesNAndNegativeNGoesDown) {
     tb::Random r(3);
     std::set<int> up, down;
-    for (int i = 0; i < 500; ++i) { up.insert(r.irandom(3)); down.insert(r.irandom(-3)); }
+    for (int i = 0; i < 500; ++i) {
+        up.insert(r.irandom(3));
+        down.insert(r.irandom(-3));
+    }
     EXPECT_EQ(up, (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(down, (std::set<int>{-3, -2, -1, 0}));
 }
@@ -77,7 +86,8 @@ TEST(Random, RealsStayInTheirHalfOpenRanges) {
 TEST(Random, ChooseTakesEveryValueAndOnlyThose) {
     tb::Random r(9);
     std::set<int> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(r.choose({2, 4, 8}));
+    for (int i = 0; i < 200; ++i)
+        seen.insert(r.choose({2, 4, 8}));
     EXPECT_EQ(seen, (std::set<int>{2, 4, 8}));
     EXPECT_EQ(r.below(0), 0U);
     EXPECT_EQ(r.below(1), 0U);

@@ -39,7 +39,7 @@ class Ball : public Body {
     [[nodiscard]] std::span<const tb::KindId> collides_with() const override { return kinds; }
     void hash_state(tb::StateHasher& h) const override { h.field("bounces", bounces); }
 
-private:
+  private:
     static constexpr std::array<tb::KindId, 1> kinds{Body::kind_info.id};
 };
 
@@ -65,8 +65,9 @@ class Crate : public Body {
     void on_collision(tb::Instance&) override { instance_destroy(); }
     [[nodiscard]] std::span<const tb::KindId> collides_with() const override { return kinds; }
 
-private:
-    static constexpr std::array<tb::KindId, 1> kinds{Ball::kind_info.id}; // heavy and short-lived ones too
+  private:
+    static constexpr std::array<tb::KindId, 1> kinds{
+        Ball::kind_info.id}; // heavy and short-lived ones too
 };
 
 class ShortLived : public Ball {
@@ -100,7 +101,8 @@ class Spawner : public tb::Instance {
     }
     void on_alarm(int i) override {
         if (i == 0) {
-            world().create<ShortLived>(world().rng().random_range(20, room_w - 20), world().rng().random_range(20, room_h - 20));
+            world().create<ShortLived>(world().rng().random_range(20, room_w - 20),
+                                       world().rng().random_range(20, room_h - 20));
             ++made;
             alarm[0] = 10;
         } else {
@@ -135,7 +137,8 @@ class Player : public tb::Instance {
         }
         // Enter fires a burst once and is then marked released until pressed anew.
         if (in.keyboard_check(tb::vk_enter)) {
-            for (int k = 0; k < 3; ++k) world().create<Bullet>(x + 8, y - 6 + 6 * k);
+            for (int k = 0; k < 3; ++k)
+                world().create<Bullet>(x + 8, y - 6 + 6 * k);
             shots += 3;
             world().input().keyboard_clear(tb::vk_enter);
         }
@@ -158,16 +161,19 @@ class Target : public Body {
     [[nodiscard]] std::span<const tb::KindId> collides_with() const override { return kinds; }
     void hash_state(tb::StateHasher& h) const override { h.field("hits", hits); }
 
-private:
+  private:
     static constexpr std::array<tb::KindId, 1> kinds{Bullet::kind_info.id};
 };
 
 void bouncing_bodies(tb::World& w) {
     w.create<Wall>(110, 120);
     w.create<Wall>(210, 80);
-    for (int k = 0; k < 6; ++k) w.create<Ball>(w.rng().random_range(20, 300), w.rng().random_range(20, 220));
-    for (int k = 0; k < 3; ++k) w.create<HeavyBall>(w.rng().random_range(20, 300), w.rng().random_range(20, 120));
-    for (int k = 0; k < 4; ++k) w.create<Crate>(60 + 60 * k, 200);
+    for (int k = 0; k < 6; ++k)
+        w.create<Ball>(w.rng().random_range(20, 300), w.rng().random_range(20, 220));
+    for (int k = 0; k < 3; ++k)
+        w.create<HeavyBall>(w.rng().random_range(20, 300), w.rng().random_range(20, 120));
+    for (int k = 0; k < 4; ++k)
+        w.create<Crate>(60 + 60 * k, 200);
 }
 
 void timed_spawns(tb::World& w) {
@@ -181,7 +187,10 @@ void keyboard_player(tb::World& w) {
     w.create<Target>(260, 90);
 }
 
-struct Named { const char* name; ReplayScene scene; };
+struct Named {
+    const char* name;
+    ReplayScene scene;
+};
 const std::array<Named, 3>& scenes() {
     static const std::array<Named, 3> all{{{"bouncing_bodies", bouncing_bodies},
                                            {"timed_spawns", timed_spawns},
@@ -199,7 +208,8 @@ const ReplayScene* replay_scene(std::string_view name) {
 
 std::vector<std::string> replay_scene_names() {
     std::vector<std::string> out;
-    for (const auto& s : scenes()) out.emplace_back(s.name);
+    for (const auto& s : scenes())
+        out.emplace_back(s.name);
     return out;
 }
 

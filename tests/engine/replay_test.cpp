@@ -30,7 +30,8 @@ std::vector<std::string> replay_files() {
     std::vector<std::string> out;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(replay_dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".replay") out.push_back(e.path().filename().string());
+        if (e.is_regular_file() && e.path().extension() == ".replay")
+            out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -64,7 +65,8 @@ TEST_P(Replay, ProducesItsRecordedTrail) {
     std::string err;
     auto file = ReplayFile::parse(read_all(path), &err);
     ASSERT_TRUE(file) << path << ": " << err;
-    ASSERT_NE(tbtest::replay_scene(file->scene), nullptr) << path << ": no scene '" << file->scene << "'";
+    ASSERT_NE(tbtest::replay_scene(file->scene), nullptr)
+        << path << ": no scene '" << file->scene << "'";
     const auto trail = run(*file);
     if (recording()) {
         file->trail = trail;
@@ -72,7 +74,8 @@ TEST_P(Replay, ProducesItsRecordedTrail) {
         std::cout << "re-recorded " << path << " (" << trail.size() << " lines)\n";
         return;
     }
-    ASSERT_FALSE(file->trail.empty()) << path << " has no trail yet: record it with TUMBOLT_RECORD_REPLAYS=1";
+    ASSERT_FALSE(file->trail.empty())
+        << path << " has no trail yet: record it with TUMBOLT_RECORD_REPLAYS=1";
     const std::string diff = tbtest::first_difference(file->trail, trail);
     EXPECT_TRUE(diff.empty()) << GetParam() << ": " << diff;
 }
@@ -102,7 +105,8 @@ TEST(ReplayTrail, TheSameSeedAndInputGiveTheSameTrailAndAnotherSeedDiffers) {
 TEST(ReplayTrail, AChangedFieldIsNamedWithItsFrameAndInstance) {
     const auto good = run(sample());
     auto bad = good;
-    const auto it = std::find_if(bad.begin(), bad.end(), [](const std::string& l) { return l.rfind("7 #4 Ball", 0) == 0; });
+    const auto it = std::find_if(bad.begin(), bad.end(),
+                                 [](const std::string& l) { return l.rfind("7 #4 Ball", 0) == 0; });
     ASSERT_NE(it, bad.end());
     const auto pos = it->find(" y=");
     it->replace(pos, it->find(' ', pos + 1) - pos, " y=999");
@@ -114,13 +118,17 @@ TEST(ReplayTrail, AChangedFieldIsNamedWithItsFrameAndInstance) {
 TEST(ReplayTrail, AMissingOrExtraInstanceIsNamed) {
     const auto good = run(sample());
     auto fewer = good;
-    const auto it = std::find_if(fewer.begin(), fewer.end(), [](const std::string& l) { return l.rfind("5 #12 ", 0) == 0; });
+    const auto it = std::find_if(fewer.begin(), fewer.end(),
+                                 [](const std::string& l) { return l.rfind("5 #12 ", 0) == 0; });
     ASSERT_NE(it, fewer.end());
     const std::string removed = *it;
     fewer.erase(it);
-    EXPECT_NE(tbtest::first_difference(good, fewer).find("frame 5: instance #12"), std::string::npos)
+    EXPECT_NE(tbtest::first_difference(good, fewer).find("frame 5: instance #12"),
+              std::string::npos)
         << tbtest::first_difference(good, fewer);
-    EXPECT_NE(tbtest::first_difference(fewer, good).find("frame 5: the run has an extra instance #12"), std::string::npos)
+    EXPECT_NE(
+        tbtest::first_difference(fewer, good).find("frame 5: the run has an extra instance #12"),
+        std::string::npos)
         << tbtest::first_difference(fewer, good);
     auto shorter = good;
     shorter.resize(good.size() - 3);
@@ -132,7 +140,8 @@ TEST(ReplayTrail, TheHashCatchesADifferenceTooSmallToPrint) {
     auto good = run(sample());
     auto bad = good;
     bad[0].back() = bad[0].back() == '0' ? '1' : '0';
-    EXPECT_NE(tbtest::first_difference(good, bad).find("frame 1: the frame line field hash"), std::string::npos)
+    EXPECT_NE(tbtest::first_difference(good, bad).find("frame 1: the frame line field hash"),
+              std::string::npos)
         << tbtest::first_difference(good, bad);
 }
 
@@ -155,8 +164,10 @@ TEST_P(BadReplayFiles, AreRejectedWithAMessage) {
     EXPECT_FALSE(err.empty());
 }
 INSTANTIATE_TEST_SUITE_P(Table, BadReplayFiles,
-                         ::testing::Values("", "scene a\n", "frames 3\n", "scene a\nframes 0\n", "scene a\nframes x\n",
-                                           "scene a\nframes 3\ninput\n1 key down A\n", "scene a\nframes 3\nbogus\n",
-                                           "scene\nframes 3\n", "scene a\nseed -\nframes 3\n"));
+                         ::testing::Values("", "scene a\n", "frames 3\n", "scene a\nframes 0\n",
+                                           "scene a\nframes x\n",
+                                           "scene a\nframes 3\ninput\n1 key down A\n",
+                                           "scene a\nframes 3\nbogus\n", "scene\nframes 3\n",
+                                           "scene a\nseed -\nframes 3\n"));
 
 } // namespace

@@ -17,7 +17,7 @@ class Owner : public tb::Instance {
     ~Owner() override { ++*released_; }
     void on_destroy() override { ++*destroyed_; }
 
-private:
+  private:
     int* destroyed_;
     int* released_;
 };
@@ -33,8 +33,12 @@ struct Rooms : ::testing::Test {
                                     w.create<Probe>(0, 0, &log, "one");
                                     w.create<Owner>(0, 0, &destroyed, &released);
                                 }});
-        two = h.world.add_room({.name = "rm_two", .populate = [&](tb::World& w) { w.create<Probe>(0, 0, &log, "two"); }});
-        three = h.world.add_room({.name = "rm_three", .populate = [&](tb::World& w) { w.create<Probe>(0, 0, &log, "three"); }});
+        two = h.world.add_room({.name = "rm_two", .populate = [&](tb::World& w) {
+                                    w.create<Probe>(0, 0, &log, "two");
+                                }});
+        three = h.world.add_room({.name = "rm_three", .populate = [&](tb::World& w) {
+                                      w.create<Probe>(0, 0, &log, "three");
+                                  }});
         h.world.enter_room(one);
     }
     Probe* the_probe() { return h.world.first<Probe>(); }

@@ -40,22 +40,40 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"CirclesApart", c10, {0, 0}, c10, {25, 0}, false},
         OverlapCase{"CirclesTouchingDoNotCount", c10, {0, 0}, c10, {20, 0}, false},
         OverlapCase{"CirclesOverlap", c10, {0, 0}, c10, {19.9, 0}, true},
-        OverlapCase{"CircleOffsetInItsPicture", Shape::circle(30, 0, 10), {0, 0}, c10, {45, 0}, true},
-        OverlapCase{"CircleOffsetMirrored", Shape::circle(30, 0, 10), {0, 0, -1, 1}, c10, {45, 0}, false},
+        OverlapCase{
+            "CircleOffsetInItsPicture", Shape::circle(30, 0, 10), {0, 0}, c10, {45, 0}, true},
+        OverlapCase{
+            "CircleOffsetMirrored", Shape::circle(30, 0, 10), {0, 0, -1, 1}, c10, {45, 0}, false},
         OverlapCase{"CircleScaled", c10, {0, 0, 2, 2}, c10, {25, 0}, true},
         OverlapCase{"BoxSide", box, {0, 0}, c10, {0, 14}, true},
         OverlapCase{"BoxSideMiss", box, {0, 0}, c10, {0, 16}, false},
-        OverlapCase{"BoxCornerMiss", box, {0, 0}, c10, {18, 12}, false}, // corner at (10,5): 10.6 away
+        OverlapCase{
+            "BoxCornerMiss", box, {0, 0}, c10, {18, 12}, false}, // corner at (10,5): 10.6 away
         OverlapCase{"BoxCornerHit", box, {0, 0}, c10, {16, 11}, true},
         OverlapCase{"BoxTurnedNinetyReachesUp", box, {0, 0, 1, 1, 90}, c10, {0, -19}, true},
         OverlapCase{"BoxUnturnedDoesNotReachUp", box, {0, 0}, c10, {0, -19}, false},
         OverlapCase{"BoxesAxisAligned", box, {0, 0}, box, {19, 0}, true},
         OverlapCase{"BoxesEdgeToEdge", box, {0, 0}, box, {20, 0}, false},
-        OverlapCase{"DiamondMeetsABoxOnTheDiagonal", Shape::box(-5, -5, 5, 5), {0, 0, 1, 1, 45}, Shape::box(-5, -5, 5, 5), {8, 8}, true},
+        OverlapCase{"DiamondMeetsABoxOnTheDiagonal",
+                    Shape::box(-5, -5, 5, 5),
+                    {0, 0, 1, 1, 45},
+                    Shape::box(-5, -5, 5, 5),
+                    {8, 8},
+                    true},
         OverlapCase{"BoxesTurned45Meet", box, {0, 0, 1, 1, 45}, box, {0, 15}, true},
-        OverlapCase{"BoxesTurnedMissOnTheDiagonal", Shape::box(-5, -5, 5, 5), {0, 0, 1, 1, 45}, Shape::box(-5, -5, 5, 5), {9, 9}, false},
+        OverlapCase{"BoxesTurnedMissOnTheDiagonal",
+                    Shape::box(-5, -5, 5, 5),
+                    {0, 0, 1, 1, 45},
+                    Shape::box(-5, -5, 5, 5),
+                    {9, 9},
+                    false},
         OverlapCase{"BoxScaledWide", box, {0, 0, 2, 1}, c10, {28, 0}, true},
-        OverlapCase{"OffCentreBoxTurnsAroundTheOrigin", Shape::box(0, -1, 40, 1), {0, 0, 1, 1, 90}, c10, {0, -35}, true},
+        OverlapCase{"OffCentreBoxTurnsAroundTheOrigin",
+                    Shape::box(0, -1, 40, 1),
+                    {0, 0, 1, 1, 90},
+                    c10,
+                    {0, -35},
+                    true},
         OverlapCase{"CompoundEachCircle", pair, {0, 0}, c10, {-30, 0}, true},
         OverlapCase{"CompoundGapBetween", pair, {0, 0}, Shape::circle(0, 0, 5), {0, 0}, false},
         OverlapCase{"CompoundTurned", pair, {0, 0, 1, 1, 90}, c10, {0, -30}, true},
@@ -94,7 +112,8 @@ namespace {
 
 TEST(SpriteManifest, ReadsShapesRelativeToTheOriginAndNamesTheBadLine) {
     tb::SpriteTable t;
-    ASSERT_FALSE(t.parse("# comment\n\nspr_ball 2 32 32 16 16 circle 16 16 10\nspr_wall 1 64 8 0 0\n"));
+    ASSERT_FALSE(
+        t.parse("# comment\n\nspr_ball 2 32 32 16 16 circle 16 16 10\nspr_wall 1 64 8 0 0\n"));
     const auto* ball = t.get(t.find("spr_ball"));
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->frames, 2);
@@ -106,7 +125,10 @@ TEST(SpriteManifest, ReadsShapesRelativeToTheOriginAndNamesTheBadLine) {
     EXPECT_EQ(wall->shape.type, tb::Shape::Type::Box); // no shape: the whole frame
     EXPECT_DOUBLE_EQ(wall->shape.x2, 64);
 
-    struct Case { const char* text; const char* error; };
+    struct Case {
+        const char* text;
+        const char* error;
+    };
     const Case bad[] = {
         {"spr_a 1 10 10 0 0\nspr_b 1 10\n", "line 2: expected"},
         {"spr_a 0 10 10 0 0\n", "line 1: bad frame count"},

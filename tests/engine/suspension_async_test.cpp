@@ -63,7 +63,7 @@ TEST_F(Suspension, SuspendedObjectsDoNotMoveOrCollide) {
 
 TEST_F(Suspension, TimersStandStillWhileSuspended) {
     screen->alarm[0] = 5;
-    h.step(2);        // 3 left
+    h.step(2); // 3 left
     open_modal();
     h.step(10);
     EXPECT_EQ(screen->alarm[0], 3);
@@ -102,27 +102,37 @@ TEST_F(Suspension, ObjectsMadeAfterTheSuspensionAreActive) {
     Probe* late = h.world.spawn<Probe>(0, 0, &log, "late");
     late->alarm[0] = 1;
     h.step();
-    EXPECT_EQ(log.of("late"), (Lines{"late create 0", "late alarm0 1", "late step 1", "late draw 1"}));
+    EXPECT_EQ(log.of("late"),
+              (Lines{"late create 0", "late alarm0 1", "late step 1", "late draw 1"}));
 }
 
 TEST_F(Suspension, AnObjectSuspendedDuringTheUpdatesSkipsTheRestOfTheFrame) {
-    screen->step_hook = [&](Probe& p) { if (p.world().frame() == 1) open_modal(); };
+    screen->step_hook = [&](Probe& p) {
+        if (p.world().frame() == 1) open_modal();
+    };
     h.step();
     EXPECT_EQ(log.with(" 1"), (Lines{"screen step 1", "modal create 1", "modal draw 1"}));
 }
 
 // ---- async ------------------------------------------------------------------------------------
 TEST_F(Suspension, AnAsyncEventReachesEveryActiveListenerAtTheStartOfTheNextFrame) {
-    screen->step_hook = [&](Probe& p) { if (p.world().frame() == 1) p.world().post_async(reply(7)); };
+    screen->step_hook = [&](Probe& p) {
+        if (p.world().frame() == 1) p.world().post_async(reply(7));
+    };
     h.step(2);
     EXPECT_EQ(log.with("async"), (Lines{"screen async 7 2", "other async 7 2"}));
-    EXPECT_EQ(log.lines[log.lines.size() - 6], "screen async 7 2") << "before the frame's timers and updates";
+    EXPECT_EQ(log.lines[log.lines.size() - 6], "screen async 7 2")
+        << "before the frame's timers and updates";
 }
 
 TEST_F(Suspension, OnlyTheListenerHoldingTheHandleActs) {
     int acted = 0;
-    screen->async_hook = [&](Probe&, const tb::AsyncEvent& e) { if (e.id == 3) ++acted; };
-    other->async_hook = [&](Probe&, const tb::AsyncEvent& e) { if (e.id == 4) ++acted; };
+    screen->async_hook = [&](Probe&, const tb::AsyncEvent& e) {
+        if (e.id == 3) ++acted;
+    };
+    other->async_hook = [&](Probe&, const tb::AsyncEvent& e) {
+        if (e.id == 4) ++acted;
+    };
     h.world.post_async(reply(3));
     h.step();
     EXPECT_EQ(acted, 1);
@@ -138,8 +148,9 @@ TEST_F(Suspension, RepliesToSuspendedObjectsAreKeptAndDeliveredOnResume) {
     h.world.resume_all();
     h.world.post_async(reply(3));
     h.step();
-    EXPECT_EQ(log.with("async"), (Lines{"screen async 1 4", "screen async 2 4", "other async 1 4", "other async 2 4",
-                                        "screen async 3 4", "other async 3 4", "modal async 3 4"}));
+    EXPECT_EQ(log.with("async"),
+              (Lines{"screen async 1 4", "screen async 2 4", "other async 1 4", "other async 2 4",
+                     "screen async 3 4", "other async 3 4", "modal async 3 4"}));
 }
 
 TEST_F(Suspension, KeptRepliesSurviveASecondSuspensionDuringTheirDelivery) {

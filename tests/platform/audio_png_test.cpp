@@ -38,7 +38,8 @@ TEST(Png, RoundTripKeepsAlphaAndBrokenBytesAreRefused) {
     tb::Image img;
     img.width = 3;
     img.height = 2;
-    img.rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+    img.rgba = {255, 0,  0,  255, 0,  255, 0,  128, 0,  0,   255, 0,
+                10,  20, 30, 40,  50, 60,  70, 80,  90, 100, 110, 120};
     const auto bytes = tbsdl::encode_png(img);
     ASSERT_GT(bytes.size(), 8U);
     EXPECT_EQ(bytes[1], 'P');

@@ -15,10 +15,14 @@ TEST(Utf8Upper, HandlesSpanishAndOtherLatinLetters) {
         {"áéíóú ñ ü ç à ÿ", "ÁÉÍÓÚ Ñ Ü Ç À Ÿ"},
         {"ß ÷ 3#x", "ß ÷ 3#X"},
         {"ąčęł", "ĄČĘŁ"},
-        {"\xff" "a", "\xff" "A"}, // a broken byte passes through
+        {"\xff"
+         "a",
+         "\xff"
+         "A"}, // a broken byte passes through
         {"", ""},
     };
-    for (auto [in, out] : cases) EXPECT_EQ(tb::utf8_upper(in), out) << in;
+    for (auto [in, out] : cases)
+        EXPECT_EQ(tb::utf8_upper(in), out) << in;
     EXPECT_EQ(tb::utf8_length("año"), 3U);
 }
 
@@ -68,7 +72,10 @@ TEST(Particles, ColourAndOpacityFollowTheThreeStops) {
     for (int f = 0; f < 3; ++f) {
         h.canvas.clear();
         h.step();
-        for (const auto& c : h.canvas.all<tb::cmd::Circle>()) { colours.push_back(c.center); alphas.push_back(c.alpha); }
+        for (const auto& c : h.canvas.all<tb::cmd::Circle>()) {
+            colours.push_back(c.center);
+            alphas.push_back(c.alpha);
+        }
         const auto blends = h.canvas.all<tb::cmd::SetBlend>();
         if (!blends.empty()) {
             EXPECT_EQ(blends.front().mode, tb::BlendMode::Add);
@@ -109,7 +116,8 @@ TEST(Particles, ReadyMadeBurstsGrowWithTheirSize) {
         ps.effect(tb::EffectKind::Smoke, 0, 0, size, tb::c_white);
         EXPECT_GT(ps.count(), last);
         last = ps.count();
-        for (const auto& p : ps.particles()) EXPECT_LE(p.dir, 100) << "smoke rises";
+        for (const auto& p : ps.particles())
+            EXPECT_LE(p.dir, 100) << "smoke rises";
     }
     ps.clear();
     ps.effect(tb::EffectKind::Ring, 0, 0, tb::EffectSize::Small, tb::c_white);
@@ -126,9 +134,9 @@ TEST(Inspector, PrintsGlobalsCountsAndFieldsOfAKindAndItsChildren) {
     in.add_kind<Marker>();
     in.add_global("answer", [](const tb::World&) { return std::string("42"); });
     const auto lines = in.report(h.world, {"answer", "room", "nope"}, "Marker", {"x", "y", "zz"});
-    const std::vector<std::string> want = {"answer=42", "room=rm_i", "nope=?", "Marker.count=2",
-                                           "Marker[0].x=1.5", "Marker[0].y=2", "Marker[0].zz=?",
-                                           "Marker[1].x=-3", "Marker[1].y=0.1", "Marker[1].zz=?"};
+    const std::vector<std::string> want = {
+        "answer=42",     "room=rm_i",      "nope=?",         "Marker.count=2",  "Marker[0].x=1.5",
+        "Marker[0].y=2", "Marker[0].zz=?", "Marker[1].x=-3", "Marker[1].y=0.1", "Marker[1].zz=?"};
     EXPECT_EQ(lines, want);
     // A kind not registered is found by the name the world knows it by, children included; a
     // name no kind has counts nothing.
@@ -137,7 +145,8 @@ TEST(Inspector, PrintsGlobalsCountsAndFieldsOfAKindAndItsChildren) {
               (std::vector<std::string>{"SubMarker.count=1", "SubMarker[0].depth=0"}));
     EXPECT_EQ(bare.report(h.world, {}, "Marker", {"x"}),
               (std::vector<std::string>{"Marker.count=2", "Marker[0].x=1.5", "Marker[1].x=-3"}));
-    EXPECT_EQ(bare.report(h.world, {}, "NoSuchKind", {"x"}), (std::vector<std::string>{"NoSuchKind.count=0"}));
+    EXPECT_EQ(bare.report(h.world, {}, "NoSuchKind", {"x"}),
+              (std::vector<std::string>{"NoSuchKind.count=0"}));
 }
 
 } // namespace

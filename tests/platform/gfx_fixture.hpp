@@ -12,10 +12,11 @@
 
 namespace tbtest {
 
-inline const std::filesystem::path fixture_dir = std::filesystem::path(TUMBOLT_SOURCE_DIR) / "tests" / "fixtures" / "sprite_sheet";
+inline const std::filesystem::path fixture_dir =
+    std::filesystem::path(TUMBOLT_SOURCE_DIR) / "tests" / "fixtures" / "sprite_sheet";
 
 class Gfx : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         session = std::make_unique<tbsdl::SdlSession>();
@@ -41,12 +42,13 @@ protected:
     }
 
     static bool near(tb::Color c, int r, int g, int b, int tol = 2) {
-        return std::abs(tb::color_get_red(c) - r) <= tol && std::abs(tb::color_get_green(c) - g) <= tol &&
+        return std::abs(tb::color_get_red(c) - r) <= tol &&
+               std::abs(tb::color_get_green(c) - g) <= tol &&
                std::abs(tb::color_get_blue(c) - b) <= tol;
     }
     static std::string rgb(tb::Color c) {
-        return std::to_string(tb::color_get_red(c)) + "," + std::to_string(tb::color_get_green(c)) + "," +
-               std::to_string(tb::color_get_blue(c));
+        return std::to_string(tb::color_get_red(c)) + "," + std::to_string(tb::color_get_green(c)) +
+               "," + std::to_string(tb::color_get_blue(c));
     }
 
     std::unique_ptr<tbsdl::SdlSession> session;

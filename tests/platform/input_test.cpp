@@ -10,7 +10,7 @@ namespace {
 
 /// SDL events pushed into SDL's own queue, polled back and folded into frames of input.
 class SdlEvents : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         session = std::make_unique<tbsdl::SdlSession>();
@@ -37,7 +37,8 @@ protected:
     }
     /// Polls every pending SDL event into the input and folds them as one frame.
     void frame() {
-        for (SDL_Event e; SDL_PollEvent(&e);) translator.handle(e);
+        for (SDL_Event e; SDL_PollEvent(&e);)
+            translator.handle(e);
         std::vector<tb::InputEvent> evs;
         live.poll(0, evs);
         input.begin_frame(evs);
@@ -68,11 +69,18 @@ TEST_F(SdlEvents, KeysBecomePressedHeldAndReleasedEdges) {
 }
 
 TEST_F(SdlEvents, KeyMapCoversTheGamesKeys) {
-    const std::pair<SDL_Keycode, int> table[] = {
-        {SDLK_RETURN, tb::vk_enter}, {SDLK_SPACE, tb::vk_space}, {SDLK_ESCAPE, tb::vk_escape},
-        {SDLK_w, 'W'}, {SDLK_7, '7'}, {SDLK_F11, tb::vk_f11}, {SDLK_RSHIFT, tb::vk_shift},
-        {SDLK_BACKSPACE, tb::vk_backspace}, {SDLK_AC_BACK, tb::vk_backspace}, {SDLK_DOWN, tb::vk_down}};
-    for (auto [sdl, vk] : table) EXPECT_EQ(tbsdl::vk_from_sdl(sdl), vk) << SDL_GetKeyName(sdl);
+    const std::pair<SDL_Keycode, int> table[] = {{SDLK_RETURN, tb::vk_enter},
+                                                 {SDLK_SPACE, tb::vk_space},
+                                                 {SDLK_ESCAPE, tb::vk_escape},
+                                                 {SDLK_w, 'W'},
+                                                 {SDLK_7, '7'},
+                                                 {SDLK_F11, tb::vk_f11},
+                                                 {SDLK_RSHIFT, tb::vk_shift},
+                                                 {SDLK_BACKSPACE, tb::vk_backspace},
+                                                 {SDLK_AC_BACK, tb::vk_backspace},
+                                                 {SDLK_DOWN, tb::vk_down}};
+    for (auto [sdl, vk] : table)
+        EXPECT_EQ(tbsdl::vk_from_sdl(sdl), vk) << SDL_GetKeyName(sdl);
     EXPECT_FALSE(tbsdl::vk_from_sdl(SDLK_VOLUMEUP));
 }
 
@@ -85,7 +93,13 @@ TEST_F(SdlEvents, AndroidBackArrivesAsAReleaseOfBackspace) {
 }
 
 TEST_F(SdlEvents, MouseButtonsAndPointerInLogicalCoordinates) {
-    tbsdl::SdlInput scaled(live, [](double x, double y, double& lx, double& ly) { lx = x / 2; ly = y / 2; }, 400, 300);
+    tbsdl::SdlInput scaled(
+        live,
+        [](double x, double y, double& lx, double& ly) {
+            lx = x / 2;
+            ly = y / 2;
+        },
+        400, 300);
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;

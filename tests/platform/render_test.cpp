@@ -4,10 +4,12 @@
 
 namespace {
 
-using tbtest::Gfx;
 using tb::make_color_rgb;
+using tbtest::Gfx;
 
-TEST_F(Gfx, RendersWithOpenGl) { EXPECT_TRUE(window->accelerated()) << window->renderer_name(); }
+TEST_F(Gfx, RendersWithOpenGl) {
+    EXPECT_TRUE(window->accelerated()) << window->renderer_name();
+}
 
 struct BlendCase {
     const char* name;
@@ -19,13 +21,20 @@ struct BlendCase {
 
 TEST_F(Gfx, BlendModesOnKnownColours) {
     const BlendCase cases[] = {
-        {"normal half", tb::BlendMode::Normal, make_color_rgb(0, 0, 255), make_color_rgb(255, 0, 0), 0.5, 128, 0, 127},
-        {"normal opaque", tb::BlendMode::Normal, make_color_rgb(0, 0, 255), make_color_rgb(10, 20, 30), 1, 10, 20, 30},
-        {"additive", tb::BlendMode::Add, make_color_rgb(100, 50, 0), make_color_rgb(50, 100, 200), 1, 150, 150, 200},
-        {"additive saturates", tb::BlendMode::Add, make_color_rgb(200, 200, 200), make_color_rgb(100, 100, 100), 1, 255, 255, 255},
-        {"subtract", tb::BlendMode::Subtract, make_color_rgb(200, 100, 50), make_color_rgb(255, 0, 128), 1, 0, 100, 25},
-        {"invert", tb::BlendMode::Invert, make_color_rgb(200, 100, 50), tb::c_white, 1, 55, 155, 205},
-        {"invert black keeps", tb::BlendMode::Invert, make_color_rgb(200, 100, 50), tb::c_black, 1, 200, 100, 50},
+        {"normal half", tb::BlendMode::Normal, make_color_rgb(0, 0, 255), make_color_rgb(255, 0, 0),
+         0.5, 128, 0, 127},
+        {"normal opaque", tb::BlendMode::Normal, make_color_rgb(0, 0, 255),
+         make_color_rgb(10, 20, 30), 1, 10, 20, 30},
+        {"additive", tb::BlendMode::Add, make_color_rgb(100, 50, 0), make_color_rgb(50, 100, 200),
+         1, 150, 150, 200},
+        {"additive saturates", tb::BlendMode::Add, make_color_rgb(200, 200, 200),
+         make_color_rgb(100, 100, 100), 1, 255, 255, 255},
+        {"subtract", tb::BlendMode::Subtract, make_color_rgb(200, 100, 50),
+         make_color_rgb(255, 0, 128), 1, 0, 100, 25},
+        {"invert", tb::BlendMode::Invert, make_color_rgb(200, 100, 50), tb::c_white, 1, 55, 155,
+         205},
+        {"invert black keeps", tb::BlendMode::Invert, make_color_rgb(200, 100, 50), tb::c_black, 1,
+         200, 100, 50},
     };
     int x = 0;
     for (const auto& c : cases) {
@@ -66,9 +75,12 @@ TEST_F(Gfx, SubtractClearsAlphaWhereTheGlyphsAre) {
 }
 
 TEST_F(Gfx, GradientRectangleEndsInItsTwoColoursAndStopsBeforeItsEnd) {
-    canvas->draw_rectangle_color(10, 10, 20, 110, make_color_rgb(255, 0, 0), make_color_rgb(0, 0, 255), false);
-    EXPECT_TRUE(near(canvas->draw_getpixel(15, 10), 255, 0, 0, 4)) << rgb(canvas->draw_getpixel(15, 10));
-    EXPECT_TRUE(near(canvas->draw_getpixel(15, 109), 0, 0, 255, 4)) << rgb(canvas->draw_getpixel(15, 109));
+    canvas->draw_rectangle_color(10, 10, 20, 110, make_color_rgb(255, 0, 0),
+                                 make_color_rgb(0, 0, 255), false);
+    EXPECT_TRUE(near(canvas->draw_getpixel(15, 10), 255, 0, 0, 4))
+        << rgb(canvas->draw_getpixel(15, 10));
+    EXPECT_TRUE(near(canvas->draw_getpixel(15, 109), 0, 0, 255, 4))
+        << rgb(canvas->draw_getpixel(15, 109));
     EXPECT_TRUE(near(canvas->draw_getpixel(15, 60), 128, 0, 128, 6));
     // End-exclusive: column 20 and row 110 are not covered.
     EXPECT_EQ(canvas->draw_getpixel(20, 50), tb::c_black);
@@ -88,7 +100,8 @@ TEST_F(Gfx, OutlinedRectangleLeavesItsInsideAlone) {
 TEST_F(Gfx, PartOfASpriteDrawsOnlyThatRegionAtThePoint) {
     const tb::SpriteId halves = sprites.find("spr_fixture_halves");
     canvas->draw_sprite_part(halves, 0, 32, 0, 32, 32, 50, 50); // the blue right half
-    EXPECT_TRUE(near(canvas->draw_getpixel(55, 55), 0, 0, 255)) << rgb(canvas->draw_getpixel(55, 55));
+    EXPECT_TRUE(near(canvas->draw_getpixel(55, 55), 0, 0, 255))
+        << rgb(canvas->draw_getpixel(55, 55));
     EXPECT_TRUE(near(canvas->draw_getpixel(81, 81), 0, 0, 255));
     EXPECT_EQ(canvas->draw_getpixel(83, 55), tb::c_black);
     EXPECT_EQ(canvas->draw_getpixel(48, 55), tb::c_black);
@@ -98,17 +111,22 @@ TEST_F(Gfx, SpriteScaleMirrorsRotatesAndTints) {
     const tb::SpriteId halves = sprites.find("spr_fixture_halves");
     // Mirrored: the red half now lies right of the origin's x - 32.. x.
     canvas->draw_sprite_ext(halves, 0, 100, 0, -1, 1, 0, tb::c_white, 1);
-    EXPECT_TRUE(near(canvas->draw_getpixel(90, 10), 255, 0, 0)) << rgb(canvas->draw_getpixel(90, 10));
+    EXPECT_TRUE(near(canvas->draw_getpixel(90, 10), 255, 0, 0))
+        << rgb(canvas->draw_getpixel(90, 10));
     EXPECT_TRUE(near(canvas->draw_getpixel(50, 10), 0, 0, 255));
     // Turned 90 degrees counterclockwise about the top-left origin: the frame goes up.
     canvas->draw_clear(tb::c_black);
     canvas->draw_sprite_ext(halves, 0, 20, 100, 1, 1, 90, tb::c_white, 1);
-    EXPECT_TRUE(near(canvas->draw_getpixel(30, 90), 255, 0, 0)) << rgb(canvas->draw_getpixel(30, 90));
-    EXPECT_TRUE(near(canvas->draw_getpixel(30, 50), 0, 0, 255)) << rgb(canvas->draw_getpixel(30, 50));
+    EXPECT_TRUE(near(canvas->draw_getpixel(30, 90), 255, 0, 0))
+        << rgb(canvas->draw_getpixel(30, 90));
+    EXPECT_TRUE(near(canvas->draw_getpixel(30, 50), 0, 0, 255))
+        << rgb(canvas->draw_getpixel(30, 50));
     // Tint and opacity: white frame 1 tinted, at half opacity over black.
     canvas->draw_clear(tb::c_black);
-    canvas->draw_sprite_ext(sprites.find("spr_fixture_frames"), 1, 50, 50, 1, 1, 0, make_color_rgb(0, 200, 100), 0.5);
-    EXPECT_TRUE(near(canvas->draw_getpixel(50, 50), 0, 100, 50)) << rgb(canvas->draw_getpixel(50, 50));
+    canvas->draw_sprite_ext(sprites.find("spr_fixture_frames"), 1, 50, 50, 1, 1, 0,
+                            make_color_rgb(0, 200, 100), 0.5);
+    EXPECT_TRUE(near(canvas->draw_getpixel(50, 50), 0, 100, 50))
+        << rgb(canvas->draw_getpixel(50, 50));
 }
 
 TEST_F(Gfx, TheSnapshotSeesTheFrameDrawnSoFar) {
@@ -120,7 +138,10 @@ TEST_F(Gfx, TheSnapshotSeesTheFrameDrawnSoFar) {
     canvas->draw_rectangle(0, 0, 60, 60, false); // after the snapshot: not in it
     const tb::Image img = canvas->image_from_sprite(snap, 0);
     ASSERT_EQ(img.width, 60);
-    auto px = [&](int x, int y) { const auto* p = &img.rgba[(y * 60 + x) * 4]; return make_color_rgb(p[0], p[1], p[2]); };
+    auto px = [&](int x, int y) {
+        const auto* p = &img.rgba[(y * 60 + x) * 4];
+        return make_color_rgb(p[0], p[1], p[2]);
+    };
     EXPECT_TRUE(near(px(5, 5), 10, 200, 30)) << rgb(px(5, 5));
     EXPECT_EQ(px(50, 50), tb::c_black);
     // Drawing the snapshot back puts the old frame on screen again.
@@ -156,7 +177,7 @@ TEST_F(Gfx, ImagesGoIntoSurfacesAndSpritesAndBack) {
     img.width = 4;
     img.height = 2;
     img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128,
-                1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 0, 0, 0, 0};
+                1,   2, 3, 255, 4, 5,   6, 255, 7, 8, 9,   255, 0,   0,   0,   0};
     const tb::SurfaceId s = canvas->surface_create(4, 2);
     canvas->surface_from_image(s, img);
     const tb::Image back = canvas->image_from_surface(s);
@@ -183,7 +204,8 @@ TEST_F(Gfx, CirclesAndRoundedRectanglesRunFromCentreToEdgeColour) {
     EXPECT_TRUE(near(canvas->draw_getpixel(50, 50), 255, 255, 255, 12));
     EXPECT_TRUE(near(canvas->draw_getpixel(50, 78), 0, 0, 255, 30));
     EXPECT_EQ(canvas->draw_getpixel(50, 85), tb::c_black);
-    canvas->draw_roundrect_color_ext(100, 10, 190, 90, 20, 20, make_color_rgb(255, 0, 0), make_color_rgb(0, 255, 0), false);
+    canvas->draw_roundrect_color_ext(100, 10, 190, 90, 20, 20, make_color_rgb(255, 0, 0),
+                                     make_color_rgb(0, 255, 0), false);
     EXPECT_TRUE(near(canvas->draw_getpixel(145, 50), 255, 0, 0, 12));
     EXPECT_EQ(canvas->draw_getpixel(100, 10), tb::c_black) << "the corner is cut round";
     EXPECT_NE(canvas->draw_getpixel(145, 11), tb::c_black);
@@ -215,7 +237,8 @@ TEST_F(Gfx, TextIsDrawnAlignedInItsColourAndCached) {
     canvas->draw_set_valign(tb::VAlign::Bottom);
     canvas->draw_text_color(100, 100, "█", make_color_rgb(255, 0, 0), 1);
     // Right/bottom alignment: the glyph lies up and left of the point.
-    EXPECT_TRUE(near(canvas->draw_getpixel(90, 80), 255, 0, 0, 20)) << rgb(canvas->draw_getpixel(90, 80));
+    EXPECT_TRUE(near(canvas->draw_getpixel(90, 80), 255, 0, 0, 20))
+        << rgb(canvas->draw_getpixel(90, 80));
     EXPECT_EQ(canvas->draw_getpixel(105, 80), tb::c_black);
     const int renders = canvas->text_renders();
     canvas->draw_text_color(150, 140, "█", make_color_rgb(0, 255, 0), 0.5);
@@ -234,7 +257,7 @@ TEST_F(Gfx, SvgSpritesLoadAtTheirManifestSizeWithTheirShape) {
     ASSERT_EQ(img.height, 30);
     EXPECT_EQ(img.rgba[(15 * 40 + 20) * 4 + 1], 255); // green in the middle
     EXPECT_EQ(img.rgba[(15 * 40 + 20) * 4 + 3], 255);
-    EXPECT_EQ(img.rgba[3], 0);                        // clear in the corner
+    EXPECT_EQ(img.rgba[3], 0); // clear in the corner
     EXPECT_EQ(canvas->sprite_get_number(sprites.find("spr_fixture_frames")), 2);
     EXPECT_EQ(canvas->image_from_sprite(sprites.find("spr_fixture_frames"), 1).rgba[0], 255);
 }

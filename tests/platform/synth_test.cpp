@@ -8,25 +8,29 @@
 namespace {
 
 TEST(Synth, TheSameDescriptionGivesTheSameSamples) {
-    const char* text = "wave noise\nfreq 2000 200\nattack 0.01\ndecay 0.1\nsustain 0.2\nhold 0.05\nrelease 0.1\nvolume 0.5\nseed 3\n";
+    const char* text = "wave noise\nfreq 2000 200\nattack 0.01\ndecay 0.1\nsustain 0.2\nhold "
+                       "0.05\nrelease 0.1\nvolume 0.5\nseed 3\n";
     auto e = tb::parse_effect(text);
     ASSERT_TRUE(e);
     const tb::Pcm a = tb::render_effect(*e, 22050), b = tb::render_effect(*e, 22050);
     EXPECT_EQ(a.samples, b.samples);
-    EXPECT_NEAR(static_cast<double>(a.samples.size()), 0.26 * 22050, 1.0); // attack + decay + hold + release
+    EXPECT_NEAR(static_cast<double>(a.samples.size()), 0.26 * 22050,
+                1.0); // attack + decay + hold + release
     e->seed = 4;
     EXPECT_NE(tb::render_effect(*e, 22050).samples, a.samples) << "the seed picks the noise";
 }
 
 TEST(Synth, EnvelopeAndVolumeShapeTheSound) {
-    auto e = tb::parse_effect("wave square\nfreq 441\nattack 0\ndecay 0\nsustain 1\nhold 0.1\nrelease 0\nvolume 0.5\n");
+    auto e = tb::parse_effect(
+        "wave square\nfreq 441\nattack 0\ndecay 0\nsustain 1\nhold 0.1\nrelease 0\nvolume 0.5\n");
     ASSERT_TRUE(e);
     const tb::Pcm p = tb::render_effect(*e, 44100);
     const auto peak = *std::max_element(p.samples.begin(), p.samples.end());
     EXPECT_EQ(peak, 16384); // 0.5 of full scale, no clipping
     EXPECT_EQ(p.length_frames(), 6);
     // A zero-sustain click dies away to silence.
-    auto click = tb::parse_effect("wave sine\nfreq 1000\nattack 0.001\ndecay 0.02\nsustain 0\nrelease 0\n");
+    auto click =
+        tb::parse_effect("wave sine\nfreq 1000\nattack 0.001\ndecay 0.02\nsustain 0\nrelease 0\n");
     ASSERT_TRUE(click);
     EXPECT_EQ(tb::render_effect(*click, 44100).samples.back(), 0);
 }
@@ -46,14 +50,16 @@ TEST(Synth, BadDescriptionsNameTheirLine) {
 }
 
 TEST(Synth, MusicLoopsLastTheirStepsAndHoldNotes) {
-    auto m = tb::parse_music("tempo 120\nsteps 2\nvoice v sine volume 0.5 attack 0 decay 0 sustain 1 release 0\nv: A4 . - A4\n");
+    auto m = tb::parse_music("tempo 120\nsteps 2\nvoice v sine volume 0.5 attack 0 decay 0 sustain "
+                             "1 release 0\nv: A4 . - A4\n");
     ASSERT_TRUE(m);
     ASSERT_EQ(m->voices[0].steps, (std::vector<int>{69, -2, -1, 69}));
     const tb::Pcm p = tb::render_music(*m, 8000);
     ASSERT_EQ(p.samples.size(), 8000U); // four eighth notes at 120 bpm: one second
     auto loud = [&](std::size_t from, std::size_t to) {
         int peak = 0;
-        for (std::size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(static_cast<int>(p.samples[i])));
+        for (std::size_t i = from; i < to; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(p.samples[i])));
         return peak;
     };
     EXPECT_GT(loud(2000, 4000), 10000); // the held note sounds through its second step
@@ -73,7 +79,8 @@ TEST(Synth, TheGamesSoundsLoadAndStayUnderFullScale) {
         ASSERT_TRUE(p && !p->samples.empty()) << name;
         EXPECT_EQ(table.length_frames(id), p->length_frames());
         int peak = 0;
-        for (auto s : p->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        for (auto s : p->samples)
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_LT(peak, 32000) << name << " clips";
     }
     EXPECT_LT(table.length_frames(table.find("sfx_click")), 6) << "a click is short";

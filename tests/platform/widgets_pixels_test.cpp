@@ -24,7 +24,7 @@ constexpr int screen_w = 1072, screen_h = 400;
 /// A game over an offscreen SDL canvas with the game's sprite manifest and fonts (no sprite
 /// pictures: these routines draw none).
 class ShellPixels : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         session = std::make_unique<tbsdl::SdlSession>();
@@ -35,7 +35,8 @@ protected:
         const std::filesystem::path assets = TUMBOLT_ASSET_DIR;
         ASSERT_FALSE(tb::load_sprite_manifest(assets, sprites));
         ASSERT_FALSE(tb::load_font_table(assets, fonts));
-        canvas = std::make_unique<tbsdl::SdlCanvas>(window->renderer(), sprites, fonts, screen_w, screen_h);
+        canvas = std::make_unique<tbsdl::SdlCanvas>(window->renderer(), sprites, fonts, screen_w,
+                                                    screen_h);
         window->attach_canvas(canvas.get());
         auto e = canvas->load_fonts(assets / "fonts");
         ASSERT_FALSE(e) << *e;
@@ -50,17 +51,21 @@ protected:
         session.reset();
     }
 
-    struct Px { int r, g, b, a; };
+    struct Px {
+        int r, g, b, a;
+    };
     static Px at(const tb::Image& img, int x, int y) {
         const std::size_t i = (static_cast<std::size_t>(y) * img.width + x) * 4;
         return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2], img.rgba[i + 3]};
     }
     static bool near(Px p, tb::Color c, int tol = 2) {
-        return std::abs(p.r - tb::color_get_red(c)) <= tol && std::abs(p.g - tb::color_get_green(c)) <= tol &&
+        return std::abs(p.r - tb::color_get_red(c)) <= tol &&
+               std::abs(p.g - tb::color_get_green(c)) <= tol &&
                std::abs(p.b - tb::color_get_blue(c)) <= tol;
     }
     static std::string str(Px p) {
-        return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + "/" + std::to_string(p.a);
+        return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + "/" +
+               std::to_string(p.a);
     }
 
     /// The word as the banner places it, drawn normally in white on a clear surface of the
@@ -103,14 +108,16 @@ int expect_banner(const tb::Image& banner, const tb::Image& word) {
         for (int x = 0; x < banner.width; ++x) {
             const auto b = [&] {
                 const std::size_t i = (static_cast<std::size_t>(y) * banner.width + x) * 4;
-                return std::array<int, 4>{banner.rgba[i], banner.rgba[i + 1], banner.rgba[i + 2], banner.rgba[i + 3]};
+                return std::array<int, 4>{banner.rgba[i], banner.rgba[i + 1], banner.rgba[i + 2],
+                                          banner.rgba[i + 3]};
             }();
             const int cover = word.rgba[(static_cast<std::size_t>(y) * word.width + x) * 4 + 3];
             const auto note = [&](int& n, std::string& first) {
                 if (n++ == 0)
                     first = "at " + std::to_string(x) + "," + std::to_string(y) + " coverage " +
-                                std::to_string(cover) + " banner " + std::to_string(b[0]) + "," +
-                                std::to_string(b[1]) + "," + std::to_string(b[2]) + "/" + std::to_string(b[3]);
+                            std::to_string(cover) + " banner " + std::to_string(b[0]) + "," +
+                            std::to_string(b[1]) + "," + std::to_string(b[2]) + "/" +
+                            std::to_string(b[3]);
             };
             if (cover == 255) {
                 ++strokes;
@@ -118,7 +125,8 @@ int expect_banner(const tb::Image& banner, const tb::Image& word) {
                 min_x = std::min(min_x, x), max_x = std::max(max_x, x);
                 min_y = std::min(min_y, y), max_y = std::max(max_y, y);
             } else if (cover == 0) {
-                if (b[3] != 255 || std::abs(b[0] - 168) > 1 || std::abs(b[1] - 41) > 1 || std::abs(b[2] - 20) > 1)
+                if (b[3] != 255 || std::abs(b[0] - 168) > 1 || std::abs(b[1] - 41) > 1 ||
+                    std::abs(b[2] - 20) > 1)
                     note(bad_band, first_band);
             } else if (std::abs(b[3] - (255 - cover)) > 3) {
                 note(bad_edge, first_edge);
@@ -175,14 +183,18 @@ TEST_F(ShellPixels, BannerShowsTheScreenThroughItsLetters) {
                 ok = near(p, game::warning_band);
             }
             if (!ok && wrong++ == 0)
-                first = std::to_string(x) + "," + std::to_string(y) + " banner " + str(b) + " screen " + str(p);
+                first = std::to_string(x) + "," + std::to_string(y) + " banner " + str(b) +
+                        " screen " + str(p);
         }
     EXPECT_GT(through, 3000);
     EXPECT_EQ(wrong, 0) << "first " << first;
     // Just outside the banner the screen is as it was.
-    for (auto [x, y] : {std::pair{bx - 1, by + 80}, {bx + banner.width, by + 80}, {bx + 10, by - 1},
+    for (auto [x, y] : {std::pair{bx - 1, by + 80},
+                        {bx + banner.width, by + 80},
+                        {bx + 10, by - 1},
                         {bx + 10, by + banner.height}})
-        EXPECT_TRUE(near(at(screen, x, y), behind)) << x << "," << y << ": " << str(at(screen, x, y));
+        EXPECT_TRUE(near(at(screen, x, y), behind))
+            << x << "," << y << ": " << str(at(screen, x, y));
 }
 
 TEST_F(ShellPixels, InvertingDiscTurnsEachChannelAndTwiceRestores) {
@@ -207,14 +219,17 @@ TEST_F(ShellPixels, InvertingDiscTurnsEachChannelAndTwiceRestores) {
             const Px b = at(before, x, y), a = at(after, x, y);
             if (d < r - 2) {
                 ++inside;
-                const bool ok = std::abs(a.r - (255 - b.r)) <= 1 && std::abs(a.g - (255 - b.g)) <= 1 &&
+                const bool ok = std::abs(a.r - (255 - b.r)) <= 1 &&
+                                std::abs(a.g - (255 - b.g)) <= 1 &&
                                 std::abs(a.b - (255 - b.b)) <= 1 && a.a == b.a;
                 if (!ok && wrong_in++ == 0)
-                    first = "inside " + std::to_string(x) + "," + std::to_string(y) + " " + str(b) + " -> " + str(a);
+                    first = "inside " + std::to_string(x) + "," + std::to_string(y) + " " + str(b) +
+                            " -> " + str(a);
             } else if (d > r + 2) {
                 const bool ok = a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
                 if (!ok && wrong_out++ == 0)
-                    first = "outside " + std::to_string(x) + "," + std::to_string(y) + " " + str(b) + " -> " + str(a);
+                    first = "outside " + std::to_string(x) + "," + std::to_string(y) + " " +
+                            str(b) + " -> " + str(a);
             }
         }
     EXPECT_GT(inside, 30000);
@@ -223,7 +238,8 @@ TEST_F(ShellPixels, InvertingDiscTurnsEachChannelAndTwiceRestores) {
     // The three known colours by name: white to black, black to white, the stripe to its negative.
     EXPECT_TRUE(near(at(after, 250, 130), tb::c_black)) << str(at(after, 250, 130));
     EXPECT_TRUE(near(at(after, 350, 130), tb::c_white)) << str(at(after, 350, 130));
-    EXPECT_TRUE(near(at(after, 300, 200), tb::make_color_rgb(55, 155, 205))) << str(at(after, 300, 200));
+    EXPECT_TRUE(near(at(after, 300, 200), tb::make_color_rgb(55, 155, 205)))
+        << str(at(after, 300, 200));
 
     game::draw_circle_negative(*canvas, cx, cy, r);
     const tb::Image again = canvas->screen_image();

@@ -23,7 +23,8 @@ std::string hex(std::uint64_t v) {
 }
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -50,7 +51,9 @@ Parsed split(const std::string& line) {
     return p;
 }
 
-std::string describe(const Parsed& p) { return p.subject.empty() ? "the frame line" : "instance " + p.subject; }
+std::string describe(const Parsed& p) {
+    return p.subject.empty() ? "the frame line" : "instance " + p.subject;
+}
 
 } // namespace
 
@@ -69,8 +72,10 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, std::string* 
         ++n;
         const std::string_view l = trim(line);
         if (part == Part::Input) {
-            if (l == "end") part = Part::Header;
-            else f.input += std::string(l) + "\n";
+            if (l == "end")
+                part = Part::Header;
+            else
+                f.input += std::string(l) + "\n";
             continue;
         }
         if (part == Part::Trail) {
@@ -78,7 +83,10 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, std::string* 
             continue;
         }
         if (l.empty()) continue;
-        if (l[0] == '#') { f.comments.emplace_back(l); continue; }
+        if (l[0] == '#') {
+            f.comments.emplace_back(l);
+            continue;
+        }
         std::istringstream ls{std::string(l)};
         std::string word;
         ls >> word;
@@ -88,7 +96,8 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, std::string* 
         } else if (word == "seed") {
             if (!(ls >> f.seed)) return fail("seed needs a number");
         } else if (word == "frames") {
-            if (!(ls >> f.frames) || f.frames <= 0 || f.frames > 100000) return fail("frames needs a count from 1 to 100000");
+            if (!(ls >> f.frames) || f.frames <= 0 || f.frames > 100000)
+                return fail("frames needs a count from 1 to 100000");
             has_frames = true;
         } else if (word == "input") {
             part = Part::Input;
@@ -105,10 +114,13 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, std::string* 
 
 std::string ReplayFile::format() const {
     std::string out;
-    for (const auto& c : comments) out += c + "\n";
-    out += "scene " + scene + "\nseed " + std::to_string(seed) + "\nframes " + std::to_string(frames) + "\n";
+    for (const auto& c : comments)
+        out += c + "\n";
+    out += "scene " + scene + "\nseed " + std::to_string(seed) + "\nframes " +
+           std::to_string(frames) + "\n";
     out += "input\n" + input + "end\ntrail\n";
-    for (const auto& t : trail) out += t + "\n";
+    for (const auto& t : trail)
+        out += t + "\n";
     return out;
 }
 
@@ -120,12 +132,15 @@ std::vector<std::string> frame_trail(tb::World& w) {
     out.push_back(f + " room=" + std::string(w.room_name()) + " n=" + std::to_string(all.size()) +
                   " rng=" + hex(peek.next_u32()) + " hash=" + hex(w.state_hash()));
     for (const tb::Instance* i : all) {
-        std::string l = f + " #" + std::to_string(i->creation_index()) + " " + std::string(w.kind_name(i->kind()));
-        l += " x=" + num(i->x) + " y=" + num(i->y) + " hspeed=" + num(i->hspeed) + " vspeed=" + num(i->vspeed);
+        std::string l = f + " #" + std::to_string(i->creation_index()) + " " +
+                        std::string(w.kind_name(i->kind()));
+        l += " x=" + num(i->x) + " y=" + num(i->y) + " hspeed=" + num(i->hspeed) +
+             " vspeed=" + num(i->vspeed);
         std::string alarms;
         for (int t = 0; t < tb::timer_count; ++t) {
             const int a = i->alarm[static_cast<std::size_t>(t)];
-            if (a != -1) alarms += (alarms.empty() ? "" : ",") + std::to_string(t) + ":" + std::to_string(a);
+            if (a != -1)
+                alarms += (alarms.empty() ? "" : ",") + std::to_string(t) + ":" + std::to_string(a);
         }
         l += " alarm=" + (alarms.empty() ? std::string("-") : alarms);
         if (i->is_suspended()) l += " suspended=1";
@@ -134,7 +149,8 @@ std::vector<std::string> frame_trail(tb::World& w) {
         h.record_into(&rec);
         i->hash_state(h);
         for (auto& [name, value] : rec) {
-            for (char& c : value) if (c == ' ') c = '_'; // keep one token per field
+            for (char& c : value)
+                if (c == ' ') c = '_'; // keep one token per field
             l += " " + name + "=" + value;
         }
         out.push_back(std::move(l));
@@ -142,7 +158,8 @@ std::vector<std::string> frame_trail(tb::World& w) {
     return out;
 }
 
-std::string first_difference(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+std::string first_difference(const std::vector<std::string>& expected,
+                             const std::vector<std::string>& actual) {
     const std::size_t n = std::min(expected.size(), actual.size());
     for (std::size_t k = 0; k < n; ++k) {
         if (expected[k] == actual[k]) continue;
@@ -150,14 +167,17 @@ std::string first_difference(const std::vector<std::string>& expected, const std
         const std::string at = "frame " + e.frame + ": ";
         if (e.frame != a.frame) {
             // One trail moved on to the next frame while the other still lists an instance.
-            if (std::stoull(e.frame) < std::stoull(a.frame)) return at + describe(e) + " is missing from the run";
+            if (std::stoull(e.frame) < std::stoull(a.frame))
+                return at + describe(e) + " is missing from the run";
             return "frame " + a.frame + ": the run has an extra " + describe(a);
         }
         if (e.subject != a.subject) {
             // Instance lines come in creation order: the lower index is the one the other
             // trail lacks.
             const auto index = [](const Parsed& p) {
-                return p.subject.size() > 1 && p.subject[0] == '#' ? std::stoull(p.subject.substr(1)) : 0ULL;
+                return p.subject.size() > 1 && p.subject[0] == '#'
+                           ? std::stoull(p.subject.substr(1))
+                           : 0ULL;
             };
             if (index(e) == index(a))
                 return at + "expected " + describe(e) + ", got " + describe(a) + " (another kind)";
@@ -167,13 +187,16 @@ std::string first_difference(const std::vector<std::string>& expected, const std
         std::map<std::string, std::string> got(a.fields.begin(), a.fields.end());
         for (const auto& [name, value] : e.fields) {
             auto it = got.find(name);
-            if (it == got.end()) return at + describe(e) + " has no field " + name + " (expected " + value + ")";
+            if (it == got.end())
+                return at + describe(e) + " has no field " + name + " (expected " + value + ")";
             if (it->second != value)
-                return at + describe(e) + " field " + name + ": expected " + value + ", got " + it->second;
+                return at + describe(e) + " field " + name + ": expected " + value + ", got " +
+                       it->second;
         }
         for (const auto& [name, value] : a.fields) {
             bool known = false;
-            for (const auto& ef : e.fields) known |= ef.first == name;
+            for (const auto& ef : e.fields)
+                known |= ef.first == name;
             if (!known) return at + describe(e) + " has an unexpected field " + name + "=" + value;
         }
         return at + "lines differ: expected '" + expected[k] + "', got '" + actual[k] + "'";
@@ -181,7 +204,8 @@ std::string first_difference(const std::vector<std::string>& expected, const std
     if (expected.size() != actual.size()) {
         const bool shorter = actual.size() < expected.size();
         const std::string& line = shorter ? expected[n] : actual[n];
-        return "frame " + split(line).frame + ": the run " + (shorter ? "ends early; expected '" : "goes on; got '") + line + "'";
+        return "frame " + split(line).frame + ": the run " +
+               (shorter ? "ends early; expected '" : "goes on; got '") + line + "'";
     }
     return {};
 }

@@ -12,7 +12,8 @@
 //   end
 //   trail
 //   <frame> room=<name> n=<instances> rng=<hex> hash=<hex>
-//   <frame> #<creation index> <kind> x=<x> y=<y> hspeed=... vspeed=... alarm=<i:n,...> [suspended=1] <fields>
+//   <frame> #<creation index> <kind> x=<x> y=<y> hspeed=... vspeed=... alarm=<i:n,...>
+//   [suspended=1] <fields>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,8 +30,8 @@ struct ReplayFile {
     std::string scene;
     std::uint64_t seed = 0;
     int frames = 0;
-    std::string input;                 // script lines, newline-terminated
-    std::vector<std::string> trail;    // empty when not yet recorded
+    std::string input;              // script lines, newline-terminated
+    std::vector<std::string> trail; // empty when not yet recorded
 
     /// Parses a replay file; nullopt and a message for a malformed one.
     static std::optional<ReplayFile> parse(std::string_view text, std::string* error = nullptr);
@@ -42,6 +43,7 @@ std::vector<std::string> frame_trail(tb::World& w);
 
 /// The first difference between two trails, as "frame F: ..." naming the instance and the
 /// field; empty when they agree.
-std::string first_difference(const std::vector<std::string>& expected, const std::vector<std::string>& actual);
+std::string first_difference(const std::vector<std::string>& expected,
+                             const std::vector<std::string>& actual);
 
 } // namespace tbtest

@@ -5,9 +5,12 @@
 
 namespace tbtest {
 
-WorldHarness::WorldHarness() { world.rng().reseed(12345); }
+WorldHarness::WorldHarness() {
+    world.rng().reseed(12345);
+}
 
-tb::SpriteId WorldHarness::add_sprite(const char* name, int w, int h, int xo, int yo, tb::Shape shape) {
+tb::SpriteId WorldHarness::add_sprite(const char* name, int w, int h, int xo, int yo,
+                                      tb::Shape shape) {
     tb::SpriteInfo s;
     s.name = name;
     s.width = w;
@@ -32,7 +35,8 @@ void WorldHarness::script(std::string_view text) {
 }
 
 void WorldHarness::step(int frames) {
-    for (int i = 0; i < frames; ++i) world.step_frame();
+    for (int i = 0; i < frames; ++i)
+        world.step_frame();
 }
 
 bool WorldHarness::run_until(int max_frames, const std::function<bool()>& cond) {

@@ -15,7 +15,7 @@
 namespace tbtest {
 
 class WorldHarness {
-public:
+  public:
     WorldHarness();
     /// Adds a sprite to the table (no picture: size, origin and shape only).
     tb::SpriteId add_sprite(const char* name, int w, int h, int xo, int yo, tb::Shape shape);
@@ -36,7 +36,7 @@ public:
     tb::NullAudio audio;
     tb::World world{canvas, audio};
 
-private:
+  private:
     std::optional<tb::ScriptedInput> script_;
 };
 

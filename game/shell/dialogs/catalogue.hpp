@@ -448,7 +448,8 @@ class dialogo_catalogo : public boton_base {
 template <int N> class dialogo : public dialogo_catalogo {
   public:
     static_assert(indice_ficha(N) >= 0, "no such dialog in the catalogue");
-    static constexpr ::tb::KindInfo kind_info{N, catalogo[static_cast<std::size_t>(indice_ficha(N))].nombre};
+    static constexpr ::tb::KindInfo kind_info{
+        N, catalogo[static_cast<std::size_t>(indice_ficha(N))].nombre};
     using parent_type = dialogo_catalogo;
     using self_type = dialogo;
     dialogo() : dialogo_catalogo(*ficha_de(N)) {}
