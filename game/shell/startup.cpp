@@ -88,7 +88,7 @@ void iniciar_juego(Game& game) {
     // 14. Adverts (the service does nothing off phones).
     g.publicidad_id = std::string(build::banner_unit_id);
     g.intersticial_id = std::string(build::interstitial_unit_id);
-    game.services.adverts->init();
+    game.services.adverts->initialise(g.intersticial_id);
     // 15. The first run goes to the language choice; its room set-up saves the 1.
     if (g.first_time_playing_tmb == 0) {
         g.first_time_playing_tmb = 1;

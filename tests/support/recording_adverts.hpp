@@ -2,6 +2,7 @@
 // A stand-in advert service that records every call and reports an interstitial ready after a
 // chosen number of status polls (never, by default: a phone with no network).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/io/services.hpp"
@@ -11,6 +12,11 @@ namespace tbtest {
 class RecordingAdverts : public tb::io::Adverts {
   public:
     void init() override { calls.emplace_back("init"); }
+    /// Keeps the unit identifier, then records "init" as the short form would.
+    void initialise(std::string_view interstitial_unit) override {
+        unit = std::string(interstitial_unit);
+        Adverts::initialise(interstitial_unit);
+    }
     void load_interstitial() override { calls.emplace_back("load_interstitial"); }
     [[nodiscard]] bool interstitial_ready() const override {
         ++polls;
@@ -32,6 +38,7 @@ class RecordingAdverts : public tb::io::Adverts {
     }
 
     std::vector<std::string> calls;
+    std::string unit; // the unit identifier the service was initialised with
     mutable int polls = 0;
     int ready_after_polls = 0; // 0: never ready
 };

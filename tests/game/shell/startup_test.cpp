@@ -65,6 +65,7 @@ TEST(Startup, FirstRunGoesToTheLanguageChoiceWithEveryDefault) {
     EXPECT_TRUE(h.game->texts.loaded(game::idioma_spanish));
     EXPECT_TRUE(h.game->texts.loaded(game::idioma_english));
     EXPECT_EQ(g.intersticial_id, std::string(game::build::interstitial_unit_id));
+    EXPECT_EQ(h.adverts.unit, g.intersticial_id); // the service gets the unit
     // The language room's set-up wrote the first-run 1 (line 8).
     const auto lines = file_lines(h.save_path());
     ASSERT_EQ(lines.size(), 242u);
