@@ -161,6 +161,7 @@ void player_select::on_draw(tb::Canvas& c) {
         m.player_x = b.x1 + (android ? 100 : 50);
         m.player_y = b.y1 + (android ? 202 : 91);
         m.scale = e;
+        m.hombro_izquierdo_extra = 4.0 * e; // the left shoulder 14 x escala from the origin
         draw_monigote(c, m, Pose::normal);
         draw_garabato(c, f.garabato, m.player_x, m.player_y, e);
     }

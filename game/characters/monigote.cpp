@@ -60,8 +60,9 @@ void draw_monigote(tb::Canvas& c, monigote& m, Pose pose) {
     m.mov_left = g.l;
 
     const double s = m.scale, x = m.player_x, y = m.player_y;
-    // The left shoulder's extra 4 pixels do not scale.
-    const double hombro_d_x = x + 10 * s, hombro_i_x = x - 10 * s - 4, hombro_y = y + 10 * s;
+    // The left shoulder's extra pixels (4 unless the caller says otherwise) do not scale.
+    const double hombro_d_x = x + 10 * s, hombro_i_x = x - 10 * s - m.hombro_izquierdo_extra,
+                 hombro_y = y + 10 * s;
     const double angulo_d = -155 - g.r, angulo_i = 155 + g.l;
     const double cadera_i_x = x - 15 * s, cadera_d_x = x + 12 * s, cadera_y = y + 40 * s;
     const double pierna_i = 165 - g.g, pierna_d = 195 + g.g;

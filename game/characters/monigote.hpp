@@ -29,6 +29,10 @@ struct monigote : colores_personaje {
     double mov_left = 0;   // left-arm swing (read and written)
     double mov_movil = 0;  // left-arm swing of "TelefonoAvion"
     double mov_pico = 0;   // pickaxe swing of "Picando" and "Picando2"
+    /// Unscaled pixels the left shoulder lies beyond 10 x scale left of the origin. The
+    /// character list sets it to 4 x its scale, so its slots keep the left shoulder at
+    /// 14 x scale on every platform.
+    double hombro_izquierdo_extra = 4;
 
     void set_colores(const colores_personaje& c) { static_cast<colores_personaje&>(*this) = c; }
 

@@ -140,6 +140,106 @@ TEST_F(PantallaTest, EditOnlyRoomStartsInEditModeAndPagesAtTwentyOne) {
     EXPECT_EQ(ps->fichas.size(), 1U);
 }
 
+// One row per platform and width: the slot looked at (second column, last row) and its box.
+struct FilaSlot {
+    tb::io::Platform plataforma;
+    int ancho, slot, por_pagina;
+    double bx, by;
+    int escala;
+};
+void PrintTo(const FilaSlot& f, std::ostream* os) {
+    *os << (f.plataforma == tb::io::Platform::Android ? "Android " : "Desktop ") << f.ancho
+        << " slot " << f.slot;
+}
+
+class SlotDeLista : public PantallaTest, public ::testing::WithParamInterface<FilaSlot> {
+  protected:
+    SlotDeLista() : PantallaTest(GetParam().plataforma) {}
+};
+
+// The slot's frame, figure, doodle and name, placed from its box as the list places them; the
+// list draws its own figure, whose left shoulder lies 14 x escala left of the origin.
+TEST_P(SlotDeLista, PlacesFrameFigureDoodleAndNameFromItsBox) {
+    const FilaSlot& f = GetParam();
+    for (int i = 0; i < 21; ++i)
+        crear_personaje("P" + std::to_string(i), static_cast<tb::Color>(i + 1));
+    g->global.game_width = f.ancho;
+    g->global.modo_juego_nombre = "2J-Combate-Offline";
+    entrar(game::rm_character_list);
+    canvas.clear();
+    step();
+    auto* ps = g->world.first<game::player_select>();
+    ASSERT_NE(ps, nullptr);
+    ASSERT_EQ(static_cast<int>(ps->fichas.size()), f.por_pagina);
+    const bool android = f.plataforma == tb::io::Platform::Android;
+    const double e = f.escala;
+    const double ox = f.bx + (android ? 100 : 50), oy = f.by + (android ? 202 : 91);
+
+    const tb::SpriteId piezas = g->sprite("spr_character_pieces");
+    const tb::SpriteId recuadro = g->sprite("spr_recuadro_personajes");
+    const tb::SpriteId garabato = ps->fichas[static_cast<std::size_t>(f.slot)].garabato.sprite;
+    std::vector<tb::cmd::Image> figura;
+    bool marco = false, capa = false;
+    for (const auto& i : canvas.all<tb::cmd::Image>()) {
+        if (i.image.id == piezas) figura.push_back(i);
+        if (i.image.id == recuadro && i.image.subimg == 0 && i.x == f.bx && i.y == f.by &&
+            i.xscale == e)
+            marco = true;
+        if (i.image.id == garabato && garabato != tb::no_sprite) {
+            EXPECT_EQ(i.x, ox - 64 * e);
+            EXPECT_EQ(i.y, oy - 128 * e);
+            EXPECT_EQ(i.xscale, e);
+            capa = true;
+        }
+    }
+    EXPECT_TRUE(marco) << "frame 0 at the box";
+    EXPECT_TRUE(capa) << "the doodle over the figure";
+    ASSERT_EQ(figura.size(), 11U * static_cast<std::size_t>(f.por_pagina));
+    // Sleeves and hands at the shoulders, legs and shoes at the hips, then the trunk.
+    const std::array<std::pair<double, double>, 11> sitios{{{ox + 10 * e, oy + 10 * e},
+                                                            {ox - 14 * e, oy + 10 * e},
+                                                            {ox + 10 * e, oy + 10 * e},
+                                                            {ox - 14 * e, oy + 10 * e},
+                                                            {ox - 15 * e, oy + 40 * e},
+                                                            {ox + 12 * e, oy + 40 * e},
+                                                            {ox - 15 * e, oy + 40 * e},
+                                                            {ox + 12 * e, oy + 40 * e},
+                                                            {ox, oy},
+                                                            {ox, oy},
+                                                            {ox, oy}}};
+    const std::array<double, 11> angulos{-155, 155, -155, 155, 165, 195, 165, 195, 0, 0, 0};
+    for (std::size_t k = 0; k < 11; ++k) {
+        SCOPED_TRACE(k);
+        const tb::cmd::Image& p = figura[11 * static_cast<std::size_t>(f.slot) + k];
+        EXPECT_EQ(p.x, sitios[k].first);
+        EXPECT_EQ(p.y, sitios[k].second);
+        EXPECT_EQ(p.angle, angulos[k]);
+        EXPECT_EQ(p.xscale, e);
+    }
+    const std::string nombre = ps->fichas[static_cast<std::size_t>(f.slot)].nombre;
+    bool texto = false;
+    for (const auto& t : canvas.all<tb::cmd::Text>())
+        if (t.text == nombre) {
+            EXPECT_EQ(t.x, f.bx + (android ? 95 : 48));
+            EXPECT_EQ(t.y, f.by + (android ? 368 : 174));
+            EXPECT_EQ(t.color, tb::c_black);
+            texto = true;
+        }
+    EXPECT_TRUE(texto) << nombre;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plataformas, SlotDeLista,
+    ::testing::Values(FilaSlot{tb::io::Platform::Desktop, 1072, 11, 20, 19 + 104, 84 + 218, 1},
+                      FilaSlot{tb::io::Platform::Desktop, 1000, 10, 18, 35 + 104, 84 + 218, 1},
+                      FilaSlot{tb::io::Platform::Desktop, 900, 9, 16, 37 + 104, 84 + 218, 1},
+                      FilaSlot{tb::io::Platform::Android, 1072, 1, 5, 23 + 208, 84, 2},
+                      FilaSlot{tb::io::Platform::Android, 1000, 1, 4, 91 + 208, 84, 2}),
+    [](const ::testing::TestParamInfo<FilaSlot>& i) {
+        return std::string(i.param.plataforma == tb::io::Platform::Android ? "Android" : "Desktop") +
+               std::to_string(i.param.ancho);
+    });
+
 // ---- the editor ----
 
 class EditorTest : public PantallaTest {
