@@ -236,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FilaSlot{tb::io::Platform::Android, 1072, 1, 5, 23 + 208, 84, 2},
                       FilaSlot{tb::io::Platform::Android, 1000, 1, 4, 91 + 208, 84, 2}),
     [](const ::testing::TestParamInfo<FilaSlot>& i) {
-        return std::string(i.param.plataforma == tb::io::Platform::Android ? "Android" : "Desktop") +
+        return std::string(i.param.plataforma == tb::io::Platform::Android ? "Android"
+                                                                           : "Desktop") +
                std::to_string(i.param.ancho);
     });
 
