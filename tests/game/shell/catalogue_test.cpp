@@ -42,6 +42,11 @@ TEST_F(Catalogue, BuiltQuestions) {
 TEST_F(Catalogue, OptionsSetGlobalsAndChains) {
     answer(224, 3, 2); // Campaign theme
     EXPECT_EQ(g.global.cancion_por_defecto, 4);
+    game::boton_base* d = open(225); // grid: Secret is the fourth option, bottom right
+    ASSERT_TRUE(run_to_open(d));
+    click(3 * 900 / 4.0 - 50, 301.5 + 150);
+    step(60);
+    EXPECT_EQ(g.global.cancion_por_defecto, 3);
 
     g.global.cuenta_conectada = 0;
     answer(218, 2, 1); // publish while logged out: the account alert instead of the upload

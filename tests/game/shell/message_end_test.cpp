@@ -79,7 +79,9 @@ TEST_F(ActionCodes, LocalEffectsOfEachCode) {
         {17, "rm_test", [](Global& g) { g.archivo_player1 = "5"; }, "",
          [](const Global& g) { EXPECT_EQ(g.archivo_player1, "5"); }},
         {15, "rm_test", [](Global&) {}, "", [](const Global&) {}}, // prev_room 0: stays
+        {16, "rm_test", [](Global&) {}, "rm_galeria_online_view", [](const Global&) {}},
         {18, "rm_test", [](Global&) {}, "rm_multijugador_online_espera", [](const Global&) {}},
+        {21, "rm_test", [](Global&) {}, "rm_galeria_online_view", [](const Global&) {}},
         {19, "rm_test", [](Global& g) { g.galeria_default_page = 3; }, "=",
          [](const Global& g) { EXPECT_EQ(g.galeria_default_page, 0); }},
         {20, "rm_test",
@@ -92,6 +94,7 @@ TEST_F(ActionCodes, LocalEffectsOfEachCode) {
         {25, "rm_test", [](Global&) {}, "", [](const Global&) {}},
         {25, "rm_menu", [](Global&) {}, "=", [](const Global&) {}},
         {26, "rm_test", [](Global&) {}, "rm_menu", [](const Global&) {}},
+        {27, "rm_test", [](Global&) {}, "rm_configuracion", [](const Global&) {}},
         {29, "rm_test",
          [](Global& g) {
              g.cuenta_nombre = "ana";
@@ -193,12 +196,30 @@ TEST_F(ActionCodes, EditorCodesActOnTheEditorOnly) {
     run(17);
     EXPECT_EQ(g.global.archivo_player1, "99998");
     EXPECT_EQ(pending(), "rm_galeria_online_upload");
-    run(13);
-    EXPECT_EQ(tool, std::make_pair(0, 10));
+    int colores = 0;
+    g.hooks.borrar_colores = [&] { ++colores; };
+    run(2);
+    EXPECT_EQ(colores, 1);
+    for (int code : {13, 14}) {
+        tool = {-1, -1};
+        run(code);
+        EXPECT_EQ(tool, std::make_pair(0, 10)) << code;
+    }
     before = [&] { g.world.create<player_select>(0, 0); };
     g.global.archivo_editor_reduced = "12";
     run(20);
     EXPECT_EQ(g.global.archivo_player1, "12");
+}
+
+TEST_F(ActionCodes, LatchCodesClearTheirScreens) {
+    int busqueda = 0, retos = 0;
+    g.hooks.buscar_usuarios_clicado_0 = [&] { ++busqueda; };
+    g.hooks.lista_retos_clicado_0 = [&] { ++retos; };
+    run(9);  // both latches
+    run(11); // the rival search's only
+    EXPECT_EQ(busqueda, 2);
+    EXPECT_EQ(retos, 1);
+    EXPECT_EQ(pending(), "");
 }
 
 TEST_F(ActionCodes, DeleteCharacterTouchesOnlyItsOwnFolder) {
