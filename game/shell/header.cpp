@@ -4,6 +4,7 @@
 #include <array>
 
 #include "game/shell/game.hpp"
+#include "game/shell/keyboard.hpp"
 #include "game/shell/widgets_buttons.hpp"
 #include "game/shell/widgets_text.hpp"
 
@@ -168,8 +169,10 @@ bool draw_gallery_header(Object& screen, tb::Canvas& c, std::string& barrita, in
     if (g.is_android()) {
         const PointerState p = pointer_state(in);
         if (p.released && cx - half < p.x && p.x < cx + half && 16 < p.y && p.y < 64 &&
-            !teclado_virtual_exists(w))
+            !teclado_virtual_exists(w)) {
+            w.create<teclado_virtual>(0, 0);
             wants_keyboard = true;
+        }
     }
 
     // Blink: 31 frames on, 31 off; lit while any key is down.

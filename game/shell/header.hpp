@@ -42,9 +42,8 @@ inline constexpr int icono_back = 0, icono_gallery = 1, icono_settings = 2, icon
 void draw_header(Object& screen, tb::Canvas& c, std::string_view header_title);
 
 /// The gallery search bar, after draw_header. Its caret lives in the calling screen's fields
-/// `barrita` ("|" or "") and `barrita2` (the blink counter). Returns true on the frame in which,
-/// on Android, a tap in the band asks for the on-screen keyboard (none being open): the
-/// caller creates `teclado_virtual` then.
+/// `barrita` ("|" or "") and `barrita2` (the blink counter). On Android a tap in the band opens
+/// the on-screen keyboard `teclado_virtual` when none is open; returns true on that frame.
 bool draw_gallery_header(Object& screen, tb::Canvas& c, std::string& barrita, int& barrita2);
 
 /// A panel tiled from a sheet of nine 16 x 16 pieces on a 17-px grid; top-left at (x, y). It

@@ -1,5 +1,6 @@
 // The header bar, the search bar, panels, card buttons and the framed box.
 #include "game/shell/header.hpp"
+#include "game/shell/keyboard.hpp"
 #include "game/shell/widgets_buttons.hpp"
 #include "game/shell/widgets_text.hpp"
 
@@ -256,12 +257,14 @@ TEST_F(SearchBar, CaretBlinksAndStaysLitWhileTyping) {
 TEST_F(SearchBar, TapInTheBandAsksForTheKeyboardOnAndroidOnly) {
     EXPECT_FALSE(bar({touch(T::TouchDown, 400, 40)}));
     EXPECT_FALSE(bar({touch(T::TouchUp, 400, 40)}));
+    EXPECT_FALSE(game->world.any<game::teclado_virtual>());
     start(tb::io::Platform::Android, "rm_galeria_online_view");
     EXPECT_FALSE(bar({touch(T::TouchDown, 400, 40)}));
     EXPECT_TRUE(bar({touch(T::TouchUp, 400, 40)}));
-    game->world.spawn<teclado_virtual>(0, 0);
+    EXPECT_EQ(game->world.count<game::teclado_virtual>(), 1) << "the bar opens it";
     bar({touch(T::TouchDown, 400, 40)});
     EXPECT_FALSE(bar({touch(T::TouchUp, 400, 40)}));
+    EXPECT_EQ(game->world.count<game::teclado_virtual>(), 1) << "only one";
 }
 
 // ---- panels -------------------------------------------------------------------------------
