@@ -9,6 +9,7 @@
 #include "engine/draw/asset_tables.hpp"
 #include "platform/sdl/sdl_canvas.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "tests/platform/offscreen.hpp"
 
 namespace tbtest {
 
@@ -18,12 +19,7 @@ inline const std::filesystem::path fixture_dir =
 class Gfx : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        session = std::make_unique<tbsdl::SdlSession>();
-        ASSERT_TRUE(session->ok()) << session->error();
-        std::string why;
-        window = tbsdl::SdlWindow::open("test", 200, 150, true, &why);
-        ASSERT_TRUE(window) << why;
+        ASSERT_TRUE(tbtest::open_offscreen(session, window, "test", 200, 150));
         ASSERT_FALSE(tb::load_sprite_manifest(fixture_dir, sprites));
         ASSERT_FALSE(fonts.parse("fnt_test 20 DejaVuSans.ttf\nfnt_big 40 DejaVuSans.ttf\n"));
         canvas = std::make_unique<tbsdl::SdlCanvas>(window->renderer(), sprites, fonts, 200, 150);

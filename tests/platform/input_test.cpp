@@ -5,6 +5,7 @@
 
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "tests/platform/offscreen.hpp"
 
 namespace {
 
@@ -12,12 +13,7 @@ namespace {
 class SdlEvents : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        session = std::make_unique<tbsdl::SdlSession>();
-        ASSERT_TRUE(session->ok()) << session->error();
-        std::string why;
-        window = tbsdl::SdlWindow::open("input", 400, 300, true, &why);
-        ASSERT_TRUE(window) << why;
+        ASSERT_TRUE(tbtest::open_offscreen(session, window, "input", 400, 300));
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void key(Uint32 type, SDL_Keycode k, bool repeat = false) {

@@ -16,6 +16,7 @@
 #include "game/shell/widgets_draw.hpp"
 #include "platform/sdl/sdl_canvas.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "tests/platform/offscreen.hpp"
 
 namespace {
 
@@ -26,12 +27,7 @@ constexpr int screen_w = 1072, screen_h = 400;
 class ShellPixels : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        session = std::make_unique<tbsdl::SdlSession>();
-        ASSERT_TRUE(session->ok()) << session->error();
-        std::string why;
-        window = tbsdl::SdlWindow::open("test", screen_w, screen_h, true, &why);
-        ASSERT_TRUE(window) << why;
+        ASSERT_TRUE(tbtest::open_offscreen(session, window, "test", screen_w, screen_h));
         const std::filesystem::path assets = TUMBOLT_ASSET_DIR;
         ASSERT_FALSE(tb::load_sprite_manifest(assets, sprites));
         ASSERT_FALSE(tb::load_font_table(assets, fonts));
