@@ -1,5 +1,6 @@
 #include "game/shell/rooms.hpp"
 
+#include "game/shell/header.hpp"
 #include "game/shell/widgets_text.hpp"
 
 #include <string>
@@ -39,6 +40,9 @@ void register_shell_rooms(Game& game) {
         game, room("rm_load_data", [](tb::World& w) { w.create<placeholder_login_room>(0, 0); }));
     add_if_absent(game,
                   room("rm_titlescreen", [](tb::World& w) { w.create<placeholder_screen>(0, 0); }));
+    add_if_absent(game, room("rm_menu", [](tb::World& w) {
+                      w.create<placeholder_screen>(0, 0, std::string("rm_titlescreen"));
+                  }));
     add_if_absent(game, room("rm_menu_aventura2", [](tb::World& w) {
                       w.create<placeholder_screen>(0, 0);
                       w.create<ctrl_fade_out>(0, 0);
@@ -100,10 +104,13 @@ void placeholder_screen::on_draw(tb::Canvas& c) {
     c.draw_set_halign(tb::HAlign::Center);
     c.draw_set_valign(tb::VAlign::Middle);
     draw_text_border(c, global().game_width / 2.0, global().game_height / 2.0, "Tumbolt", 3);
+    draw_header(*this, c, "");
 }
 
-void placeholder_screen::on_step() {
-    if (input().keyboard_check_pressed(tb::vk_escape)) world().game_end();
+void placeholder_screen::on_user_event(int n) {
+    if (n != 15) return;
+    if (back_room.empty()) world().game_end();
+    else world().room_goto(back_room);
 }
 
 } // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The shell's rooms: the first room with start-up, the advert waiting room, and stand-ins for
 // the rooms start-up and the waiting room lead to until their own screens are built (the
 // language choice, the login room, the title screen, the campaign level menu).
@@ -41,15 +42,19 @@ class placeholder_login_room : public Object {
     void on_draw(tb::Canvas&) override {}
 };
 
-/// Stand-in for a screen with nothing of its own yet: the room set-up and nothing else.
-/// It shows the menu background and the game's name; Escape leaves the game, since these
-/// screens have no Back of their own yet.
+/// Stand-in for a screen with nothing of its own yet (the title screen, the main menu): the
+/// room set-up, the menu background with the game's name, and the header bar, whose icons lead
+/// to the screens that exist (characters, settings, gallery). Back goes to `back_room`, or
+/// leaves the game when there is none.
 class placeholder_screen : public Object {
     TB_KIND(placeholder_screen, Object, 1012)
   public:
+    placeholder_screen() = default;
+    explicit placeholder_screen(std::string back) : back_room(std::move(back)) {}
     void on_create() override;
-    void on_step() override;
     void on_draw(tb::Canvas& c) override;
+    void on_user_event(int n) override;
+    std::string back_room;
 
   private:
     tb::SpriteId background_ = tb::no_sprite;
