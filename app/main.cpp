@@ -7,6 +7,7 @@
 
 #include "app/app_game.hpp"
 #include "engine/draw/asset_tables.hpp"
+#include "engine/io/files.hpp"
 #include "engine/io/services.hpp"
 #include "game/shell/platform_profile.hpp"
 #include "game/shell/rooms.hpp"
@@ -30,8 +31,19 @@ int fail(const std::string& why) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --test-room shows the platform test room instead of starting the game.
-    const bool test_room = argc > 1 && std::string(argv[1]) == "--test-room";
+    // --test-room shows the platform test room instead of starting the game; --record FILE
+    // writes the session's input as a script that the headless runner replays (--script).
+    bool test_room = false;
+    std::filesystem::path record_file;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--test-room") test_room = true;
+        else if (a == "--record" && i + 1 < argc) record_file = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: tumbolt [--test-room] [--record FILE]\n");
+            return 2;
+        }
+    }
     namespace fs = std::filesystem;
     tbsdl::SdlSession session;
     if (!session.ok()) return fail(session.error());
@@ -80,7 +92,9 @@ int main(int argc, char** argv) {
     app::AppGame g(canvas, audio, {assets, fs::current_path()}, services);
     tb::World& world = g.game.world;
     tb::LiveInput live;
-    world.set_input_source(&live);
+    tb::RecordingInput recording(live);
+    if (record_file.empty()) world.set_input_source(&live);
+    else world.set_input_source(&recording);
     tbsdl::SdlInput input(
         live,
         [w = window.get()](double x, double y, double& lx, double& ly) {
@@ -118,5 +132,7 @@ int main(int argc, char** argv) {
         else if (now - next > frame_ticks * 10)
             next = now;
     }
+    if (!record_file.empty() && !tb::io::write_file_atomic(record_file, recording.script()))
+        std::fprintf(stderr, "tumbolt: could not write %s\n", record_file.string().c_str());
     return 0;
 }

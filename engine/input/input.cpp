@@ -344,4 +344,13 @@ std::string format_event(std::uint64_t frame, const InputEvent& e) {
     return o.str();
 }
 
+void RecordingInput::poll(std::uint64_t frame, std::vector<InputEvent>& out) {
+    const std::size_t first = out.size();
+    inner_->poll(frame, out);
+    for (std::size_t i = first; i < out.size(); ++i) {
+        script_ += format_event(frame, out[i]);
+        script_ += '\n';
+    }
+}
+
 } // namespace tb

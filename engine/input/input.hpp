@@ -171,4 +171,18 @@ class LiveInput : public InputSource {
     std::vector<InputEvent> pending_;
 };
 
+/// Passes another source's events through and keeps them in the script form, so a session
+/// played live can be replayed frame for frame as a ScriptedInput.
+class RecordingInput : public InputSource {
+  public:
+    explicit RecordingInput(InputSource& inner) : inner_(&inner) {}
+    void poll(std::uint64_t frame, std::vector<InputEvent>& out) override;
+    /// The recording so far: one event a line.
+    [[nodiscard]] const std::string& script() const { return script_; }
+
+  private:
+    InputSource* inner_;
+    std::string script_;
+};
+
 } // namespace tb

@@ -292,3 +292,57 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyNameCase{"", std::nullopt}, KeyNameCase{"Backspace", tb::vk_backspace}));
 
 } // namespace
+
+namespace {
+
+// A live session recorded and replayed gives the same snapshot, frame for frame.
+TEST(InputRecording, ARecordedSessionReplaysTheSameEdges) {
+    tb::LiveInput live;
+    tb::RecordingInput rec(live);
+    auto ev = [](tb::InputEvent::Type t, int code = 0, double x = 0, double y = 0, std::string text = "") {
+        tb::InputEvent e;
+        e.type = t;
+        e.code = code;
+        e.x = x;
+        e.y = y;
+        e.text = std::move(text);
+        return e;
+    };
+    using T = tb::InputEvent::Type;
+    const std::vector<std::vector<tb::InputEvent>> frames = {
+        {ev(T::KeyDown, tb::vk_left), ev(T::PointerMove, 0, 10.5, 20)},
+        {},
+        {ev(T::ButtonDown, 0), ev(T::Text, 0, 0, 0, "a \"b\" \\ñ")},
+        {ev(T::KeyUp, tb::vk_left), ev(T::ButtonUp, 0), ev(T::TouchDown, 1, 300, 40)},
+        {ev(T::TouchUp, 1)},
+    };
+    tb::Input a, b;
+    std::vector<std::string> seen;
+    std::vector<tb::InputEvent> got;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (const auto& e : frames[f]) live.push(e);
+        got.clear();
+        rec.poll(f + 1, got);
+        a.begin_frame(got);
+        seen.push_back(std::to_string(a.keyboard_check(tb::vk_left)) +
+                       std::to_string(a.mouse_check_button_released(tb::MouseButton::Left)) +
+                       std::to_string(a.device_pressed(1, tb::MouseButton::Left)) + a.keyboard_string +
+                       std::to_string(a.mouse_gui_x()));
+    }
+    std::string err;
+    auto replay = tb::ScriptedInput::parse(rec.script(), &err);
+    ASSERT_TRUE(replay) << err;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        got.clear();
+        replay->poll(f + 1, got);
+        b.begin_frame(got);
+        EXPECT_EQ(std::to_string(b.keyboard_check(tb::vk_left)) +
+                      std::to_string(b.mouse_check_button_released(tb::MouseButton::Left)) +
+                      std::to_string(b.device_pressed(1, tb::MouseButton::Left)) + b.keyboard_string +
+                      std::to_string(b.mouse_gui_x()),
+                  seen[f])
+            << "frame " << f + 1;
+    }
+}
+
+} // namespace
