@@ -17,7 +17,7 @@ SoundId SoundTable::add(std::string name, int length_frames) {
 }
 
 SoundId SoundTable::find(std::string_view name) const {
-    auto it = by_name_.find(std::string(name));
+    auto it = by_name_.find(name);
     return it == by_name_.end() ? no_sound : it->second;
 }
 

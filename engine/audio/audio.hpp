@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "engine/core/name_map.hpp"
 #include <vector>
 
 namespace tb {
@@ -22,7 +24,7 @@ class SoundTable {
   private:
     std::vector<std::string> names_;
     std::vector<int> lengths_;
-    std::unordered_map<std::string, SoundId> by_name_;
+    NameMap<SoundId> by_name_;
 };
 
 class Audio {

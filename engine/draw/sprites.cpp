@@ -68,7 +68,7 @@ std::optional<std::string> SpriteTable::parse(std::string_view text) {
 }
 
 SpriteId SpriteTable::find(std::string_view name) const {
-    auto it = by_name_.find(std::string(name));
+    auto it = by_name_.find(name);
     return it == by_name_.end() ? no_sprite : it->second;
 }
 
@@ -110,7 +110,7 @@ std::optional<std::string> FontTable::parse(std::string_view text) {
 }
 
 FontId FontTable::find(std::string_view name) const {
-    auto it = by_name_.find(std::string(name));
+    auto it = by_name_.find(name);
     return it == by_name_.end() ? no_font : it->second;
 }
 

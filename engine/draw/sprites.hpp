@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "engine/core/name_map.hpp"
 #include <vector>
 
 #include "engine/draw/shape.hpp"
@@ -41,7 +43,7 @@ class SpriteTable {
 
   private:
     std::vector<std::optional<SpriteInfo>> sprites_;
-    std::unordered_map<std::string, SpriteId> by_name_;
+    NameMap<SpriteId> by_name_;
     mutable std::vector<std::string> missing_;
 };
 
@@ -66,7 +68,7 @@ class FontTable {
 
   private:
     std::vector<FontInfo> fonts_;
-    std::unordered_map<std::string, FontId> by_name_;
+    NameMap<FontId> by_name_;
 };
 
 } // namespace tb

@@ -67,7 +67,7 @@ RoomId World::add_room(RoomDef def) {
 }
 
 RoomId World::room_id(std::string_view name) const {
-    auto it = room_by_name_.find(std::string(name));
+    auto it = room_by_name_.find(name);
     return it == room_by_name_.end() ? no_room : it->second;
 }
 

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+
+#include "engine/core/name_map.hpp"
 #include <vector>
 
 #include "engine/audio/audio.hpp"
@@ -283,7 +285,7 @@ class World {
     std::vector<FrameSystem*> systems_;
 
     std::vector<RoomDef> rooms_;
-    std::unordered_map<std::string, RoomId> room_by_name_;
+    NameMap<RoomId> room_by_name_;
     RoomId room_ = no_room;
     RoomId pending_room_ = no_room;
     bool quit_ = false;
