@@ -116,15 +116,9 @@ double midi_freq(int n) {
     return 440.0 * std::pow(2.0, (n - 69) / 12.0);
 }
 
-template <class T> std::optional<T> fail(std::string* error, int n, const std::string& why) {
-    if (error) *error = "line " + std::to_string(n) + ": " + why;
-    return std::nullopt;
-}
-
-} // namespace
-
-std::optional<Effect> parse_effect(std::string_view text, std::string* error) {
-    Effect e;
+// Calls f(key, rest of the line) for each line that has a setting ('#' starts a comment);
+// the first message f returns stops the walk and lands in *error with its line number.
+template <class F> bool for_each_setting(std::string_view text, std::string* error, F&& f) {
     std::istringstream in{std::string(text)};
     std::string line;
     int n = 0;
@@ -134,30 +128,48 @@ std::optional<Effect> parse_effect(std::string_view text, std::string* error) {
         std::istringstream ls(line);
         std::string key;
         if (!(ls >> key)) continue;
-        bool ok = true;
-        if (key == "wave") {
-            std::string w;
-            auto wv = (ls >> w) ? wave_from(w) : std::nullopt;
-            ok = wv.has_value();
-            if (ok) e.wave = *wv;
-        } else if (key == "freq") {
-            ok = static_cast<bool>(ls >> e.freq_start) && e.freq_start > 0 && e.freq_start <= 20000;
-            if (ok && !(ls >> e.freq_end)) e.freq_end = e.freq_start;
-            ok = ok && e.freq_end > 0 && e.freq_end <= 20000;
-        } else if (key == "hold") {
-            ok = static_cast<bool>(ls >> e.hold) && e.hold >= 0 && e.hold <= 30;
-        } else if (key == "vibrato") {
-            ok = static_cast<bool>(ls >> e.vibrato_rate >> e.vibrato_depth) &&
-                 e.vibrato_rate >= 0 && e.vibrato_depth >= 0 && e.vibrato_depth < 1;
-        } else if (key == "seed") {
-            ok = static_cast<bool>(ls >> e.seed);
-        } else if (is_common(key)) {
-            ok = read_common(key, ls, e.env, e.volume, e.duty);
-        } else {
-            return fail<Effect>(error, n, "unknown setting '" + key + "'");
+        if (std::optional<std::string> why = f(key, ls)) {
+            if (error) *error = "line " + std::to_string(n) + ": " + *why;
+            return false;
         }
-        if (!ok) return fail<Effect>(error, n, "bad value for '" + key + "'");
     }
+    return true;
+}
+
+} // namespace
+
+std::optional<Effect> parse_effect(std::string_view text, std::string* error) {
+    Effect e;
+    const bool read = for_each_setting(
+        text, error,
+        [&](const std::string& key, std::istringstream& ls) -> std::optional<std::string> {
+            bool ok = true;
+            if (key == "wave") {
+                std::string w;
+                auto wv = (ls >> w) ? wave_from(w) : std::nullopt;
+                ok = wv.has_value();
+                if (ok) e.wave = *wv;
+            } else if (key == "freq") {
+                ok = static_cast<bool>(ls >> e.freq_start) && e.freq_start > 0 &&
+                     e.freq_start <= 20000;
+                if (ok && !(ls >> e.freq_end)) e.freq_end = e.freq_start;
+                ok = ok && e.freq_end > 0 && e.freq_end <= 20000;
+            } else if (key == "hold") {
+                ok = static_cast<bool>(ls >> e.hold) && e.hold >= 0 && e.hold <= 30;
+            } else if (key == "vibrato") {
+                ok = static_cast<bool>(ls >> e.vibrato_rate >> e.vibrato_depth) &&
+                     e.vibrato_rate >= 0 && e.vibrato_depth >= 0 && e.vibrato_depth < 1;
+            } else if (key == "seed") {
+                ok = static_cast<bool>(ls >> e.seed);
+            } else if (is_common(key)) {
+                ok = read_common(key, ls, e.env, e.volume, e.duty);
+            } else {
+                return "unknown setting '" + key + "'";
+            }
+            if (!ok) return "bad value for '" + key + "'";
+            return std::nullopt;
+        });
+    if (!read) return std::nullopt;
     return e;
 }
 
@@ -183,57 +195,54 @@ Pcm render_effect(const Effect& e, int rate) {
 
 std::optional<Music> parse_music(std::string_view text, std::string* error) {
     Music m;
-    std::istringstream in{std::string(text)};
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        if (auto h = line.find('#'); h != std::string::npos) line.erase(h);
-        std::istringstream ls(line);
-        std::string key;
-        if (!(ls >> key)) continue;
-        if (key == "tempo") {
-            if (!(ls >> m.tempo) || m.tempo < 20 || m.tempo > 400)
-                return fail<Music>(error, n, "tempo needs 20-400");
-        } else if (key == "steps") {
-            if (!(ls >> m.steps_per_beat) || m.steps_per_beat < 1 || m.steps_per_beat > 8)
-                return fail<Music>(error, n, "steps needs 1-8");
-        } else if (key == "voice") {
-            Voice v;
-            std::string w;
-            if (!(ls >> v.name >> w)) return fail<Music>(error, n, "voice needs a name and a wave");
-            auto wv = wave_from(w);
-            if (!wv) return fail<Music>(error, n, "unknown wave '" + w + "'");
-            v.wave = *wv;
-            for (std::string k; ls >> k;)
-                if (!read_common(k, ls, v.env, v.volume, v.duty))
-                    return fail<Music>(error, n, "bad voice setting '" + k + "'");
-            for (const auto& o : m.voices)
-                if (o.name == v.name)
-                    return fail<Music>(error, n, "voice '" + v.name + "' declared twice");
-            m.voices.push_back(std::move(v));
-        } else if (key.back() == ':') {
-            const std::string name = key.substr(0, key.size() - 1);
-            auto it = std::find_if(m.voices.begin(), m.voices.end(),
-                                   [&](const Voice& v) { return v.name == name; });
-            if (it == m.voices.end()) return fail<Music>(error, n, "no voice '" + name + "'");
-            for (std::string t; ls >> t;) {
-                if (t == "|") continue;
-                if (t == ".")
-                    it->steps.push_back(-2);
-                else if (t == "-")
-                    it->steps.push_back(-1);
-                else if (auto note = note_from(t))
-                    it->steps.push_back(*note);
-                else
-                    return fail<Music>(error, n, "bad note '" + t + "'");
+    const bool read = for_each_setting(
+        text, error,
+        [&](const std::string& key, std::istringstream& ls) -> std::optional<std::string> {
+            if (key == "tempo") {
+                if (!(ls >> m.tempo) || m.tempo < 20 || m.tempo > 400) return "tempo needs 20-400";
+            } else if (key == "steps") {
+                if (!(ls >> m.steps_per_beat) || m.steps_per_beat < 1 || m.steps_per_beat > 8)
+                    return "steps needs 1-8";
+            } else if (key == "voice") {
+                Voice v;
+                std::string w;
+                if (!(ls >> v.name >> w)) return "voice needs a name and a wave";
+                auto wv = wave_from(w);
+                if (!wv) return "unknown wave '" + w + "'";
+                v.wave = *wv;
+                for (std::string k; ls >> k;)
+                    if (!read_common(k, ls, v.env, v.volume, v.duty))
+                        return "bad voice setting '" + k + "'";
+                for (const auto& o : m.voices)
+                    if (o.name == v.name) return "voice '" + v.name + "' declared twice";
+                m.voices.push_back(std::move(v));
+            } else if (key.back() == ':') {
+                const std::string name = key.substr(0, key.size() - 1);
+                auto it = std::find_if(m.voices.begin(), m.voices.end(),
+                                       [&](const Voice& v) { return v.name == name; });
+                if (it == m.voices.end()) return "no voice '" + name + "'";
+                for (std::string t; ls >> t;) {
+                    if (t == "|") continue;
+                    if (t == ".")
+                        it->steps.push_back(-2);
+                    else if (t == "-")
+                        it->steps.push_back(-1);
+                    else if (auto note = note_from(t))
+                        it->steps.push_back(*note);
+                    else
+                        return "bad note '" + t + "'";
+                }
+                if (it->steps.size() > 100000) return "too many steps";
+            } else {
+                return "unknown setting '" + key + "'";
             }
-            if (it->steps.size() > 100000) return fail<Music>(error, n, "too many steps");
-        } else {
-            return fail<Music>(error, n, "unknown setting '" + key + "'");
-        }
+            return std::nullopt;
+        });
+    if (!read) return std::nullopt;
+    if (m.voices.empty()) {
+        if (error) *error = "no voice";
+        return std::nullopt;
     }
-    if (m.voices.empty()) return fail<Music>(error, n, "no voice");
     return m;
 }
 
