@@ -142,8 +142,8 @@ Reply tmb_reto_destruirlo(Store& s, const Form& f) {
         Transaction t(db);
         Statement q(db, "UPDATE retos SET oculto_creador = CASE WHEN creador = ?2 THEN 1 ELSE "
                         "oculto_creador END, oculto_rival = CASE WHEN rival = ?2 THEN 1 ELSE "
-                        "oculto_rival END WHERE id = ?1 AND estado = 2 AND (creador = ?2 OR "
-                        "rival = ?2)");
+                        "oculto_rival END WHERE id = ?1 AND estado = 2 AND ((creador = ?2 AND "
+                        "oculto_creador = 0) OR (rival = ?2 AND oculto_rival = 0))");
         q.bind(1, *id).bind(2, a.account).run();
         if (db.changes() != 1) return false;
         Statement d(db,

@@ -40,9 +40,24 @@ struct Service::Impl {
             });
         for (const Route& r : routes) {
             if (r.base != base) continue;
+            // The body is read here, not by the library, whose own reading caps form bodies
+            // at 8 KiB (an upload is megabytes).
             srv.Post(std::string(r.path),
-                     [this, &r](const httplib::Request& req, httplib::Response& res) {
-                         const Form form = Form::parse(req.body);
+                     [this, &r](const httplib::Request&, httplib::Response& res,
+                                const httplib::ContentReader& reader) {
+                         std::string body;
+                         bool too_big = false;
+                         const bool read = reader([&](const char* data, std::size_t n) {
+                             too_big = body.size() + n > max_body;
+                             if (!too_big) body.append(data, n);
+                             return !too_big;
+                         });
+                         if (!read || too_big) {
+                             // Too long, or cut short: refused before any endpoint sees it.
+                             res.status = 413;
+                             return;
+                         }
+                         const Form form = Form::parse(body);
                          const Reply reply = form.malformed() ? text_reply(r.malformed_reply)
                                                               : r.endpoint(store, form);
                          res.status = reply.status;
