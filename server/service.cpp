@@ -26,6 +26,8 @@ struct Service::Impl {
     void route(int base) {
         httplib::Server& srv = servers[static_cast<std::size_t>(base - 1)];
         srv.set_payload_max_length(max_body);
+        // The game's client keeps connections open; a short idle limit lets a stop finish soon.
+        srv.set_keep_alive_timeout(2);
         // Only SO_REUSEADDR: with the library's default SO_REUSEPORT a second copy would bind
         // the same port and take half of the requests, against its own memory of pairs.
         srv.set_socket_options([](socket_t sock) {

@@ -3,6 +3,8 @@
 namespace tbs {
 namespace {
 
+constexpr std::size_t max_fields = 32;
+
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -51,7 +53,14 @@ Form Form::parse(std::string_view body) {
             f.malformed_ = true;
             continue;
         }
-        if (!f.has(name)) f.fields_.emplace_back(std::move(name), std::move(value));
+        if (f.has(name)) continue;
+        // No endpoint takes more than a handful of fields; a body of thousands is refused
+        // rather than searched field by field.
+        if (f.fields_.size() == max_fields) {
+            f.malformed_ = true;
+            break;
+        }
+        f.fields_.emplace_back(std::move(name), std::move(value));
     }
     return f;
 }

@@ -17,7 +17,11 @@ TEST(ServiceForm, DecodesValuesAndToleratesEmptyPieces) {
 }
 
 TEST(ServiceForm, BrokenEscapesAndBadUtf8AreMalformed) {
-    for (const char* body : {"a=%4", "a=%zz", "a=%C3", "a=%C0%AF", "a=%ED%A0%80", "a=%FF"}) {
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += "f" + std::to_string(i) + "=1&";
+    for (const std::string body :
+         {"a=%4", "a=%zz", "a=%C3", "a=%C0%AF", "a=%ED%A0%80", "a=%FF", many.c_str()}) {
         SCOPED_TRACE(body);
         EXPECT_TRUE(tbs::Form::parse(body).malformed());
     }
