@@ -200,3 +200,17 @@ TEST(Service, EveryPathAnswersUnderItsBaseOnlyAsPlainUtf8) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Service, ADatabaseFailureAnswersIOException) {
+    tbtest::ServiceFixture svc;
+    svc.service().store().locked([](tbs::Database& db) { db.exec("DROP TABLE retos"); });
+    ASSERT_EQ(svc.registrar("alice", "pw"), "Gracias por registrarte.");
+    const tbtest::ServiceReply lost =
+        svc.post(1, "/tmb/tmb_buscar_retos_end.php", "user=alice&pass=pw");
+    EXPECT_EQ(lost.status, 500);
+    EXPECT_EQ(lost.body, "IOException");
+}
+
+} // namespace
