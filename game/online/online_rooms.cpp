@@ -7,6 +7,9 @@
 #include "game/online/version.hpp"
 #include "game/shell/fades.hpp"
 #include "game/shell/rooms.hpp"
+#ifdef TUMBOLT_TEST_BUILD
+#include "game/online/web_review.hpp"
+#endif
 
 namespace game {
 
@@ -55,6 +58,9 @@ void register_online_rooms(Game& game) {
                  wd.create<placeholder_screen>(0, 0, std::string("rm_menu"));
                  wd.create<ctrl_fade_out>(0, 0);
              }));
+#ifdef TUMBOLT_TEST_BUILD
+    if (w.room_id("rm_web_review") == tb::no_room) add_web_review_room(w);
+#endif
 }
 
 } // namespace game

@@ -58,8 +58,11 @@ void dibujar_ranking(Game& g, tb::Canvas& c, std::string_view texto, int fila) {
     c.draw_set_color(tb::c_white);
     c.draw_text_ext(izquierda, 96, texto, separacion_filas, -1);
     if (fila >= 1) {
+        // One pixel in the outline's ink, so it reads on the light background.
+        c.draw_set_color(tb::make_color_rgb(0x1b, 0x1b, 0x24));
         const MarcoFila m = marco_fila(fila, izquierda, ancho);
         c.draw_rectangle(m.x1, m.y1, m.x2, m.y2, true);
+        c.draw_set_color(tb::c_white);
     }
     c.draw_set_valign(tb::VAlign::Top);
 }

@@ -34,8 +34,11 @@ void multijugador_online_check_version::on_create() {
     // "On Windows" is the desktop build, Linux included; the phone build has no LAN battles.
     if (game().is_android())
         alarm[0] = 1;
-    else
+    else {
         post.enviar(game(), endpoint::get_version);
+        const web::Punto c = web::centro_vista(world());
+        spinner = web::crear_spinner(game(), c.x, c.y);
+    }
 }
 
 void multijugador_online_check_version::on_alarm(int i) {
@@ -45,6 +48,7 @@ void multijugador_online_check_version::on_alarm(int i) {
 void multijugador_online_check_version::on_async(const tb::AsyncEvent& e) {
     const Respuesta r = post.leer(e);
     if (r == Respuesta::ninguna) return;
+    web::quitar_spinner(game(), spinner);
     if (r == Respuesta::fallida)
         crear_objeto = alert_gal_sin_conex;
     else if (veredicto_version(e.result, global().version_actual) == Veredicto::pasar)

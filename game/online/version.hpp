@@ -44,6 +44,7 @@ class multijugador_online_check_version : public Object {
     void on_user_event(int n) override;
 
     PeticionWeb post{LecturaEstado::completa_o_fallida};
+    tb::Handle spinner;      // turns while the service is asked
     int eleccion_creada = 0; // 1 once the role choice stands in the room
     int crear_objeto = -1;   // dialog to open at the end of the draw step
 
