@@ -9,8 +9,6 @@
 
 namespace game {
 
-inline constexpr const char* rm_gastar_bonus_vidas = "rm_gastar_bonus_vidas";
-
 /// The check and the offer, in `rm_gastar_bonus_vidas`. With no stored account it passes on
 /// at once; otherwise it waits at most 180 frames for a reply containing "Success.", and every
 /// other outcome passes on silently, as if there were no bonus.

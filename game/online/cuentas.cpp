@@ -5,6 +5,7 @@
 
 #include "game/online/pantallas_web.hpp"
 #include "game/shell/dialogs/boton_base.hpp"
+#include "game/shell/dialogs/message_end.hpp"
 #include "game/shell/dialogs/seams.hpp"
 #include "game/shell/room_setup.hpp"
 #include "game/shell/text_entry.hpp"
@@ -76,7 +77,7 @@ void load_data::on_alarm(int i) {
                          {"password", g.cuenta_password},
                          {"estrenar", g.acabado_de_encender != 0 ? "1" : "0"}});
         } else {
-            world().room_goto(g.acabado_de_encender == 0 ? rm_titlescreen : rm_configuracion);
+            world().room_goto(g.acabado_de_encender == 0 ? room::titlescreen : room::configuracion);
         }
     } else if (i == timer_tardando && post.esperando()) {
         const web::Punto c = web::centro_vista(world());
@@ -113,7 +114,7 @@ void load_data::on_async(const tb::AsyncEvent& e) {
         // "IOException", and any text that is not a record (an error page): not logged in.
         if (!arranque) crear_objeto = alert_gal_sin_conex;
     }
-    if (arranque) world().room_goto(rm_titlescreen);
+    if (arranque) world().room_goto(room::titlescreen);
 }
 
 void load_data::on_draw(tb::Canvas& c) {
@@ -142,7 +143,7 @@ void load_data_pre::on_alarm(int i) {
         world().create<escribir_estandar>(0, 0);
         alarm[i + 1] = 10;
     } else if (i == 2) {
-        world().room_goto(rm_load_data);
+        world().room_goto(room::load_data);
     }
 }
 
@@ -157,7 +158,7 @@ void load_data_reg::on_create() {
 void load_data_reg::on_step() {
     const tb::Input& in = input();
     if (in.keyboard_check(tb::vk_escape) || in.keyboard_check(tb::vk_backspace))
-        world().room_goto(rm_configuracion);
+        world().room_goto(room::configuracion);
 }
 
 void load_data_reg::on_alarm(int i) {

@@ -31,13 +31,6 @@ struct RecordPartido {
 /// `alert_registro_malo3` for "IOException" and every other text.
 [[nodiscard]] int dialogo_registro(std::string_view reply);
 
-/// The rooms of these screens and where they lead.
-inline constexpr std::string_view rm_load_data = "rm_load_data";
-inline constexpr std::string_view rm_load_data_pre = "rm_load_data_pre";
-inline constexpr std::string_view rm_load_data_reg = "rm_load_data_reg";
-inline constexpr std::string_view rm_configuracion = "rm_configuracion";
-inline constexpr std::string_view rm_titlescreen = "rm_titlescreen";
-
 // ---- login screen --------------------------------------------------------------------------
 /// Posts the stored account one frame after the room opens, reads the record and logs in.
 /// During start-up (`acabado_de_encender` 0) it says nothing and goes on to the title whatever

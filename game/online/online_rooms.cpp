@@ -5,6 +5,7 @@
 #include "game/online/pantallas_web.hpp"
 #include "game/online/rankings.hpp"
 #include "game/online/version.hpp"
+#include "game/shell/dialogs/message_end.hpp"
 #include "game/shell/fades.hpp"
 #include "game/shell/rooms.hpp"
 #ifdef TUMBOLT_TEST_BUILD
@@ -36,13 +37,14 @@ void si_falta(Game& g, tb::RoomDef def) {
 
 void register_online_rooms(Game& game) {
     tb::World& w = game.world;
-    w.add_room(sala(rm_load_data, con_fundido<load_data>));
-    w.add_room(sala(rm_load_data_pre, con_fundido<load_data_pre>));
-    w.add_room(sala(rm_load_data_reg, con_fundido<load_data_reg>));
-    w.add_room(sala(rm_multijugador_online_espera, con_fundido<multijugador_online_check_version>));
-    w.add_room(sala(rm_ranking1, [](tb::World& wd) { wd.create<ranking1>(0, 0); }));
-    w.add_room(sala(rm_ranking2, [](tb::World& wd) { wd.create<ranking2>(0, 0); }));
-    w.add_room(sala(rm_gastar_bonus_vidas, con_fundido<ctrl_bonus_credits_lives>));
+    w.add_room(sala(room::load_data, con_fundido<load_data>));
+    w.add_room(sala(room::load_data_pre, con_fundido<load_data_pre>));
+    w.add_room(sala(room::load_data_reg, con_fundido<load_data_reg>));
+    w.add_room(
+        sala(room::multijugador_online_espera, con_fundido<multijugador_online_check_version>));
+    w.add_room(sala(room::ranking1, [](tb::World& wd) { wd.create<ranking1>(0, 0); }));
+    w.add_room(sala(room::ranking2, [](tb::World& wd) { wd.create<ranking2>(0, 0); }));
+    w.add_room(sala(room::gastar_bonus_vidas, con_fundido<ctrl_bonus_credits_lives>));
 
     game.hooks.objetos_por_numero[alert_activando_bonus_vidas::kind_info.id] =
         [](tb::World& wd, double x, double y) {
@@ -50,12 +52,12 @@ void register_online_rooms(Game& game) {
         };
 
     // Where the alerts and the offer lead, until their own screens are registered.
-    si_falta(game, sala(rm_configuracion, [](tb::World& wd) {
-                 wd.create<placeholder_screen>(0, 0, std::string("rm_menu"));
+    si_falta(game, sala(room::configuracion, [](tb::World& wd) {
+                 wd.create<placeholder_screen>(0, 0, std::string(room::menu));
                  wd.create<ctrl_fade_out>(0, 0);
              }));
-    si_falta(game, sala(web::rm_play, [](tb::World& wd) {
-                 wd.create<placeholder_screen>(0, 0, std::string("rm_menu"));
+    si_falta(game, sala(room::play, [](tb::World& wd) {
+                 wd.create<placeholder_screen>(0, 0, std::string(room::menu));
                  wd.create<ctrl_fade_out>(0, 0);
              }));
 #ifdef TUMBOLT_TEST_BUILD

@@ -1,5 +1,6 @@
 #include "game/online/pantallas_web.hpp"
 
+#include "game/shell/dialogs/message_end.hpp"
 #include "game/shell/fades.hpp"
 #include "game/shell/header.hpp"
 
@@ -36,7 +37,7 @@ void quitar_spinner(Game& g, tb::Handle& spinner) {
 
 std::string sala_intro_parte(const Game& g) {
     if (g.hooks.get_intro) return g.hooks.get_intro(g.global.aventura_mundo_elegido - 1);
-    return rm_play;
+    return std::string(room::play);
 }
 
 } // namespace game::web

@@ -30,7 +30,4 @@ void quitar_spinner(Game& g, tb::Handle& spinner);
 /// the scene.
 [[nodiscard]] std::string sala_intro_parte(const Game& g);
 
-/// Where the bonus offer, and the dialog's Accept without a cut-scene, leave for.
-inline constexpr const char* rm_play = "rm_play";
-
 } // namespace game::web

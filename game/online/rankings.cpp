@@ -1,6 +1,7 @@
 #include "game/online/rankings.hpp"
 
 #include "game/online/pantallas_web.hpp"
+#include "game/shell/dialogs/message_end.hpp"
 #include "game/shell/room_setup.hpp"
 #include "game/shell/widgets_text.hpp"
 
@@ -83,7 +84,7 @@ void ranking1::on_create() {
 void ranking1::on_step() {
     if (clic(input())) {
         web::guardar_fondo_menu(game());
-        world().room_goto(rm_ranking2);
+        world().room_goto(room::ranking2);
     }
 }
 
@@ -116,7 +117,7 @@ void ranking2::on_create() {
 void ranking2::al_menu() {
     global().transicion_fade_out = 1;
     web::guardar_fondo_menu(game());
-    world().room_goto(rm_menu_sala);
+    world().room_goto(room::menu);
 }
 
 void ranking2::on_step() {

@@ -12,9 +12,10 @@
 
 namespace game {
 
-inline constexpr std::string_view rm_ranking1 = "rm_ranking1";
-inline constexpr std::string_view rm_ranking2 = "rm_ranking2";
-inline constexpr std::string_view rm_menu_sala = "rm_menu";
+namespace room {
+inline constexpr std::string_view ranking1 = "rm_ranking1";
+inline constexpr std::string_view ranking2 = "rm_ranking2";
+} // namespace room
 
 // ---- rules ---------------------------------------------------------------------------------
 /// How the own-ranking screen reads a complete, non-empty reply.

@@ -2,6 +2,7 @@
 
 #include "game/online/pantallas_web.hpp"
 #include "game/shell/dialogs/boton_base.hpp"
+#include "game/shell/dialogs/message_end.hpp"
 #include "game/shell/dialogs/seams.hpp"
 #include "game/shell/header.hpp"
 #include "game/shell/room_setup.hpp"
@@ -13,7 +14,6 @@ namespace {
 // Dialogs of the catalogue the gate opens.
 constexpr int alert_version_desactualizada = 240, alert_online_solo_windows = 241,
               alert_gal_sin_conex = 262;
-constexpr std::string_view rm_character_list = "rm_character_list";
 } // namespace
 
 Veredicto veredicto_version(std::string_view reply, std::string_view version_actual) {
@@ -78,7 +78,7 @@ void multijugador_online_check_version::on_draw(tb::Canvas& c) {
 void multijugador_online_check_version::on_user_event(int n) {
     if (n != ev_back || eleccion_creada != 0) return;
     web::guardar_fondo_menu(game());
-    world().room_goto(rm_character_list);
+    world().room_goto(room::character_list);
 }
 
 // ---- role choice stand-in ------------------------------------------------------------------
@@ -90,7 +90,7 @@ void eleccion_rol_provisional::on_draw(tb::Canvas& c) {
 void eleccion_rol_provisional::on_user_event(int n) {
     if (n != 15) return;
     web::guardar_fondo_menu(game());
-    world().room_goto(rm_character_list);
+    world().room_goto(room::character_list);
 }
 
 // ---- label ---------------------------------------------------------------------------------

@@ -13,8 +13,6 @@
 
 namespace game {
 
-inline constexpr std::string_view rm_multijugador_online_espera = "rm_multijugador_online_espera";
-
 // ---- rules ---------------------------------------------------------------------------------
 /// What the gate does with a complete version reply.
 enum class Veredicto { pasar, desactualizada };
