@@ -201,7 +201,8 @@ TEST(Http, PlainHttpGoesOnlyToLoopback) {
          {"http://192.0.2.7/tmb/tmb_record.php", "http://192.0.2.7:48731/tmb/tmb_record.php",
           "http://127.0.0.1@192.0.2.7/tmb/tmb_record.php",
           "http://[2001:db8::1]:80/tmb/tmb_record.php",
-          "http://localhost.example/tmb/tmb_record.php"}) {
+          "http://localhost.example/tmb/tmb_record.php",
+          "http://127.0.0.1.example/tmb/tmb_record.php"}) {
         const int id = http.post_form(url, {{"password", "secret"}});
         const auto r = wait_for(http, id);
         ASSERT_TRUE(r) << url;
