@@ -26,9 +26,13 @@ class Web : public ::testing::Test {
     void build(tb::io::Platform platform) {
         tbtest::GameOptions o;
         o.platform = platform;
-        o.http = &http;
+        o.http = servicio ? servicio : &http;
         h = std::make_unique<tbtest::GameHarness>(o);
         game::Game& g = *h->game;
+        if (!base1.empty()) {
+            g.services.base_servicio_1 = base1;
+            g.services.base_servicio_2 = base2;
+        }
         (void)g.texts.cargar_idiomas(g.paths.assets);
         g.global.idioma = 1;
         game::register_shell_rooms(g);
@@ -112,6 +116,9 @@ class Web : public ::testing::Test {
     }
 
     tbtest::ScriptedHttp http;
+    // Another web service in place of the scripted one, at these bases (set before build).
+    tb::io::Http* servicio = nullptr;
+    std::string base1, base2;
     std::unique_ptr<tbtest::GameHarness> h;
     tb::ScriptedInput script;
 };
