@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/curl/curl_http.hpp"
+#include "platform/sdl/sdl_image.hpp"
 #include "tests/game/online/web_fixture.hpp"
 #include "tests/support/service_fixture.hpp"
 
@@ -37,6 +38,8 @@ class EnServicio : public Web {
         servicio = &real;
         base1 = svc.base1();
         base2 = svc.base2();
+        images = &png;
+        con_sprites = true;
         build(tb::io::Platform::Desktop);
     }
     void entrar_cuenta(const std::string& nombre, const std::string& password) {
@@ -47,6 +50,7 @@ class EnServicio : public Web {
 
     tbtest::ServiceFixture svc;
     HttpEsperado real;
+    tbsdl::SdlImageCodec png;
 };
 
 } // namespace webtest
