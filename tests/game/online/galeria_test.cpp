@@ -1,6 +1,7 @@
 // The gallery on a scripted service: the list reply's rules, the browse room's ways through,
 // the character page's workers and the upload form and body.
 #include "engine/io/files.hpp"
+#include "game/characters/character_rooms.hpp"
 #include "game/online/galeria.hpp"
 #include "game/online/galeria_personaje.hpp"
 #include "game/online/galeria_subir.hpp"
@@ -470,6 +471,35 @@ TEST_F(Subida, LoggedOutNothingIsSent) {
     publicar();
     EXPECT_EQ(dialog(), 238);
     EXPECT_TRUE(http.requests_to("/tmb_galeriaUpload.php").empty());
+}
+
+} // namespace
+} // namespace webtest
+
+namespace webtest {
+namespace {
+
+TEST_F(Galeria, TheEditorsUploadSavesOnceAndOpensTheForm) {
+    game::register_character_rooms(*h->game);
+    gl().archivo_editor = "";
+    go("rm_character_editor");
+    step(2);
+    (void)game::crear_por_numero(*h->game, 210, 0, 0); // "save and upload?"
+    choose(1);
+    step(2);
+    ASSERT_EQ(room(), "rm_galeria_online_upload");
+    const auto folders = tb::io::list_folder(h->work_folder() / "Players");
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(gl().archivo_player1, folders[0]);
+    EXPECT_EQ(gl().archivo_editor, game::ruta_players(folders[0]));
+    ASSERT_TRUE(world().first<game::galeria_online_upload>());
+
+    // Back in the editor, a save replaces that folder.
+    go("rm_character_editor");
+    step(2);
+    ASSERT_TRUE(h->game->hooks.save_character);
+    EXPECT_EQ(h->game->hooks.save_character(), folders[0]);
+    EXPECT_EQ(tb::io::list_folder(h->work_folder() / "Players").size(), 1u);
 }
 
 } // namespace
