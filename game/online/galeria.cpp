@@ -241,7 +241,7 @@ void galeria_online_view::on_create() {
         s.carga = g.services.http->get(base + std::string(endpoint::galeria_imagenes.path) +
                                        f[ficha::id] + ".png");
         const double x = slot_x(static_cast<int>(slots.size()));
-        s.spinner = web::crear_spinner(g, x + ancho_slot / 2, arriba_slot + 180);
+        s.spinner = web::crear_spinner(g, x + ancho_slot / 2, arriba_slot + 200);
         slots.push_back(std::move(s));
     }
     input().keyboard_string = global().galeria_default_search;
@@ -309,12 +309,12 @@ void galeria_online_view::on_draw(tb::Canvas& c) {
     for (int i = 0; i < n; ++i) {
         const Slot& s = slots[static_cast<std::size_t>(i)];
         const double x = slot_x(i);
-        c.draw_text_color(x + ancho_slot / 2, arriba_slot + 366, s.ficha[ficha::nombre],
+        c.draw_text_color(x + ancho_slot / 2, arriba_slot + alto_slot + 2, s.ficha[ficha::nombre],
                           tb::c_black, 1);
         monigote m;
         m.set_colores(colores_de_ficha(s.ficha));
         m.player_x = x + 100;
-        m.player_y = arriba_slot + 202;
+        m.player_y = arriba_slot + 224; // the cropped picture fills the slot from its top
         m.scale = 2;
         m.hombro_izquierdo_extra = 8;
         const bool cargada = s.imagen.id() != tb::no_sprite;
@@ -326,7 +326,7 @@ void galeria_online_view::on_draw(tb::Canvas& c) {
 
     // 4. Paging, and 6. the three buttons along the bottom, while no keyboard is open.
     const ViewRect v = view_rect(world());
-    const double abajo = v.y + v.h - 44;
+    const double abajo = v.y + v.h - 40;
     int restart = 0;
     if (!teclado) {
         if (pagina > 0 && draw_botonXL(g, c, v.x + 60, abajo, "<", 80) == 1) {
@@ -338,15 +338,15 @@ void galeria_online_view::on_draw(tb::Canvas& c) {
             restart = 1;
         }
         const double cx = v.x + v.w / 2;
-        if (draw_botonXL(g, c, cx - 230, abajo, ui::texto(g, txt::gallery_upload), 210) == 1) {
+        if (draw_botonXL(g, c, cx - 215, abajo, ui::texto(g, txt::gallery_upload), 200) == 1) {
             web::guardar_fondo_menu(g);
             world().room_goto("rm_galeria_online");
         }
-        if (draw_botonXL(g, c, cx, abajo, ui::texto(g, txt::gallery_my_skins), 210) == 1) {
+        if (draw_botonXL(g, c, cx, abajo, ui::texto(g, txt::gallery_my_skins), 200) == 1) {
             gl.galeria_default_order = 3;
             restart = 1;
         }
-        if (draw_botonXL(g, c, cx + 230, abajo, ui::texto(g, txt::gallery_sort), 210) == 1)
+        if (draw_botonXL(g, c, cx + 215, abajo, ui::texto(g, txt::gallery_sort), 200) == 1)
             crear_objeto = pregunta_ordenar_skins_galeria;
     }
 

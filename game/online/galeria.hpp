@@ -101,7 +101,7 @@ class galeria_online_loading : public Object {
 class galeria_online_view : public Object {
     TB_KIND(galeria_online_view, Object, 6803)
   public:
-    static constexpr double ancho_slot = 192, alto_slot = 416, paso_slot = 200, arriba_slot = 96;
+    static constexpr double ancho_slot = 192, alto_slot = 416, paso_slot = 200, arriba_slot = 84;
 
     struct Slot {
         ficha_galeria ficha;

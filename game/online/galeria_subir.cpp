@@ -112,7 +112,7 @@ void galeria_online_upload::on_draw(tb::Canvas& c) {
     c.draw_set_font(g.font("fnt_buttonsSXL"));
     c.draw_set_halign(tb::HAlign::Center);
     c.draw_set_valign(tb::VAlign::Top);
-    draw_text_border(c, player_x, player_y - 300, personaje.nombre, 2);
+    draw_text_border(c, player_x, player_y - 222, personaje.nombre, 2);
 
     // 3. The keyword panel: title, box with the typed text and its caret.
     c.draw_set_halign(tb::HAlign::Left);
@@ -143,7 +143,7 @@ void galeria_online_upload::on_draw(tb::Canvas& c) {
 
     // 4. "+" or Enter held adds the typed keyword.
     c.draw_set_font(g.font("fnt_buttonsSXL"));
-    if (draw_botonL(g, c, bx + ancho_caja + 48, by + 22, "+") == 1 ||
+    if (draw_botonL(g, c, bx + ancho_caja + 48, by + 22, " + ") == 1 ||
         in.keyboard_check(tb::vk_enter))
         (void)anadir_tag();
 

@@ -234,7 +234,7 @@ TEST_F(Galeria, PagingKeepsSearchAndOrder) {
     EXPECT_TRUE(vista()->hay_siguiente);
     const game::ViewRect v = game::view_rect(world());
     http.reply(lista_path, lista(1), 2);
-    click(v.x + 60, v.y + v.h - 44); // "<"
+    click(v.x + 60, v.y + v.h - 40); // "<"
     step(4);
     EXPECT_EQ(gl().galeria_default_page, 1);
     const auto sent = http.requests_to(lista_path).back();
