@@ -38,6 +38,14 @@ tb::io::FrameLengthFn framing_cliente() {
     return [](std::span<const std::uint8_t> head) { return largo_respuesta(head); };
 }
 
+void reservar(ByteWriter& w, std::size_t n) {
+    // The writer keeps its capacity when cleared.
+    w.clear();
+    for (std::size_t i = 0; i < n; ++i)
+        w.u8(0);
+    w.clear();
+}
+
 int entero_saturado(double v, int lo, int hi) {
     if (std::isnan(v)) return 0;
     if (v <= lo) return lo;

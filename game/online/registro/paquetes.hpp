@@ -43,6 +43,10 @@ inline constexpr std::size_t offset_cuenta_entradas = 27;
 [[nodiscard]] tb::io::FrameLengthFn framing_host();
 [[nodiscard]] tb::io::FrameLengthFn framing_cliente();
 
+/// Gives a writer room for `n` bytes and empties it, so the packets written into it later
+/// allocate nothing (the host's own 348-byte answer buffer, the client's request buffer).
+void reservar(tb::io::ByteWriter& w, std::size_t n);
+
 // ---- whole numbers for the fields ------------------------------------------------------------
 /// Rounded to the nearest whole number (halves away from zero) and saturated to [lo, hi]; not a
 /// number gives 0.
