@@ -88,9 +88,15 @@ struct Ronda {
     game::GlobalesLan lan;
 };
 
-void report(benchmark::State& state, long before) {
+// The counter over the timed loop also sees the benchmark library's own few allocations
+// between batches; `allocs_in_1000` counts 1,000 rounds run directly, with nothing else between.
+template <class F> void report(benchmark::State& state, long before, F&& round) {
     state.counters["allocs_per_answer"] = benchmark::Counter(
         static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+    const long start = allocations.load();
+    for (int i = 0; i < 1000; ++i)
+        round();
+    state.counters["allocs_in_1000"] = static_cast<double>(allocations.load() - start);
 }
 
 void BM_EncodeAnswer(benchmark::State& state) {
@@ -100,7 +106,7 @@ void BM_EncodeAnswer(benchmark::State& state) {
         r.answer();
         benchmark::DoNotOptimize(r.respuesta.bytes().data());
     }
-    report(state, before);
+    report(state, before, [&] { r.answer(); });
     state.counters["bytes"] = static_cast<double>(r.respuesta.size());
 }
 BENCHMARK(BM_EncodeAnswer);
@@ -110,7 +116,7 @@ void BM_ApplyAnswer(benchmark::State& state) {
     const long before = allocations.load();
     for (auto _ : state)
         r.apply();
-    report(state, before);
+    report(state, before, [&] { r.apply(); });
     state.counters["copies"] = r.cliente.w().instance_count() - 3;
 }
 BENCHMARK(BM_ApplyAnswer);
@@ -122,7 +128,10 @@ void BM_EncodeAndApply(benchmark::State& state) {
         r.answer();
         r.apply();
     }
-    report(state, before);
+    report(state, before, [&] {
+        r.answer();
+        r.apply();
+    });
 }
 BENCHMARK(BM_EncodeAndApply);
 

@@ -129,11 +129,6 @@ namespace {
 /// The highest speed the host lets the client impose on its combatant, px a frame.
 constexpr double velocidad_red_max = 64;
 
-tb::Instance* combatiente(VistaPartida& v, Figura vivo, Figura fantasma) {
-    tb::Instance* i = v.figura(vivo);
-    return i ? i : v.figura(fantasma);
-}
-
 CombatienteRed estado_de(const tb::Instance* i, int powerup) {
     if (!i) return {};
     return {i->x, i->y, i->hspeed, i->vspeed, powerup};
@@ -162,12 +157,16 @@ ResultadoPaquete online_paquete_server_2(std::span<const std::uint8_t> p, VistaP
                           std::clamp(q.intencion_spd, 0.0, velocidad_red_max));
     }
 
+    // Each figure is looked up once: the answer only reads them.
+    std::array<tb::Instance*, figuras> f{};
+    for (int k = 0; k < figuras; ++k)
+        f[static_cast<std::size_t>(k)] = v.figura(static_cast<Figura>(k));
     RespuestaPartida a;
     a.reloj = q.reloj;
-    a.c1 = estado_de(combatiente(v, Figura::player1, Figura::player1_regreso), v.powerup(1));
-    a.c2 = estado_de(combatiente(v, Figura::player2, Figura::player2_regreso), v.powerup(2));
-    for (int f = 0; f < figuras; ++f)
-        a.existe[static_cast<std::size_t>(f)] = v.figura(static_cast<Figura>(f)) != nullptr;
+    a.c1 = estado_de(f[0] ? f[0] : f[2], f[0] ? v.powerup(1) : 0);
+    a.c2 = estado_de(f[1] ? f[1] : f[3], f[1] ? v.powerup(2) : 0);
+    for (std::size_t k = 0; k < f.size(); ++k)
+        a.existe[k] = f[k] != nullptr;
     if (RegistroPartida* reg = v.registro()) {
         a.vidas1 = v.vidas1();
         a.vidas2 = v.vidas2();
@@ -184,7 +183,7 @@ ResultadoPaquete online_paquete_server_2(std::span<const std::uint8_t> p, VistaP
             e.hspeed = o->hspeed;
             e.vspeed = o->vspeed;
             e.numero = reg->array_identidad_numerica[su];
-            e.dni = dni_de(*o);
+            e.dni = reg->array_dni[su];
             e.extra = reg->tabla ? extra_de(*reg->tabla, *o, e.dni, v) : 0;
         }
     }
@@ -254,7 +253,7 @@ void copiar_registro(VistaPartida& v, RegistroPartida& reg, const RespuestaParti
             const auto su = static_cast<std::size_t>(s);
             if (tb::Instance* copia = w.get(reg.array_identidad_instance[su])) {
                 colocar(*copia, e.x, e.y, e.hspeed, e.vspeed);
-                if (reg.tabla) aplicar_extra(*reg.tabla, *copia, dni_de(*copia), e.extra, v);
+                if (reg.tabla) aplicar_extra(*reg.tabla, *copia, reg.array_dni[su], e.extra, v);
                 marcado[su] = true;
                 continue;
             }
@@ -276,10 +275,9 @@ void copiar_registro(VistaPartida& v, RegistroPartida& reg, const RespuestaParti
             copia->instance_destroy();
             continue;
         }
-        const auto su = static_cast<std::size_t>(s);
-        reg.array_identidad_instance[su] = h;
-        reg.array_identidad_numerica[su] = e.numero;
-        marcado[su] = true;
+        // The copy's own kind decodes its extras from now on.
+        reg.ocupar(s, h, e.numero, dni_de(*copia));
+        marcado[static_cast<std::size_t>(s)] = true;
     }
     // What the host no longer lists goes, through its ordinary destruction.
     for (int s = 0; s < slots_registro; ++s) {

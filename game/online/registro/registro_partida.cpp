@@ -27,6 +27,12 @@ int RegistroPartida::slot_libre() const {
     return -1;
 }
 
+void RegistroPartida::hash_state(tb::StateHasher& h) const {
+    h.field("obstaculo_id", obstaculo_id);
+    for (int numero : array_identidad_numerica)
+        h.add(numero);
+}
+
 RegistroPartida* registro_partida(const tb::World& w) {
     const tb::KindId k = w.kind_by_name("CTRL_nivel");
     if (k == tb::no_kind) return nullptr;
@@ -65,10 +71,8 @@ bool add_to_array(Object& self, Sincronizado& datos) {
     if (es_host_lan(g)) {
         datos.identidad = numero_libre_lan(*r);
         r->obstaculo_id = (datos.identidad + 1) % numeros_lan;
-        if (const int s = r->slot_libre(); s != -1) {
-            r->array_identidad_instance[static_cast<std::size_t>(s)] = self.id();
-            r->array_identidad_numerica[static_cast<std::size_t>(s)] = datos.identidad;
-        }
+        if (const int s = r->slot_libre(); s != -1)
+            r->ocupar(s, self.id(), datos.identidad, datos.dni);
     } else {
         datos.identidad = r->obstaculo_id++;
     }

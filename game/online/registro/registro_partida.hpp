@@ -28,6 +28,9 @@ struct RegistroPartida {
     std::array<tb::Handle, slots_registro> array_identidad_instance{};
     /// The network number of the object in the same slot, or -1.
     std::array<int, slots_registro> array_identidad_numerica = vacios();
+    /// The kind `dni` of the object in each slot, or -1: kept with the slot so that writing and
+    /// applying an answer need not ask each object for it.
+    std::array<int, slots_registro> array_dni = vacios();
     /// The next network number to hand out.
     int obstaculo_id = 0;
     /// The match's kind table (which object each `dni` makes, and how its extra travels); the
@@ -45,9 +48,18 @@ struct RegistroPartida {
     [[nodiscard]] int slot_de(tb::Handle h) const;
     /// The first empty slot, or -1.
     [[nodiscard]] int slot_libre() const;
+    /// The counter and the slots' numbers, for the controller's state hash.
+    void hash_state(tb::StateHasher& h) const;
     void vaciar(int slot) {
         array_identidad_instance[static_cast<std::size_t>(slot)] = tb::noone;
         array_identidad_numerica[static_cast<std::size_t>(slot)] = -1;
+        array_dni[static_cast<std::size_t>(slot)] = -1;
+    }
+    /// Puts an object, its number and its kind into a slot.
+    void ocupar(int slot, tb::Handle h, int numero, int dni) {
+        array_identidad_instance[static_cast<std::size_t>(slot)] = h;
+        array_identidad_numerica[static_cast<std::size_t>(slot)] = numero;
+        array_dni[static_cast<std::size_t>(slot)] = dni;
     }
 
   private:
@@ -77,6 +89,11 @@ class Sincronizado {
     int dni = 0;
     /// Its network number, handed out by `add_to_array`; -1 until then.
     int identidad = -1;
+    /// Both fields, for the object's state hash.
+    void hash_sincronizado(tb::StateHasher& h) const {
+        h.field("dni", dni);
+        h.field("identidad", identidad);
+    }
 };
 
 /// `add_to_array`, for an object in its create handler, after it has set its `dni`. Without a

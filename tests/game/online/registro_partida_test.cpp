@@ -32,8 +32,10 @@ TEST(RegistroPartida, TheHostRegistersLowestSlotFirstAndDestructionEmptiesTheSlo
     auto* b = m.w().spawn<objeto_caja_madera>(0, 0);
     EXPECT_EQ(ctrl.registro.array_identidad_numerica[0], 0);
     EXPECT_EQ(ctrl.registro.array_identidad_instance[1], b->id());
+    EXPECT_EQ(ctrl.registro.array_dni[1], 2);
     a->instance_destroy();
     EXPECT_EQ(ctrl.registro.array_identidad_numerica[0], -1);
+    EXPECT_EQ(ctrl.registro.array_dni[0], -1);
     EXPECT_TRUE(ctrl.registro.array_identidad_instance[0].is_none());
     auto* c = m.w().spawn<objeto_bola_pinchos>(0, 0);
     EXPECT_EQ(ctrl.registro.array_identidad_instance[0], c->id()); // the freed slot first
