@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/audio/audio.hpp"
@@ -13,6 +14,7 @@
 #include "engine/io/lan.hpp"
 #include "engine/io/services.hpp"
 #include "engine/world/world.hpp"
+#include "game/shell/build_settings.hpp"
 #include "game/shell/display.hpp"
 #include "game/shell/frame_rate.hpp"
 #include "game/shell/global.hpp"
@@ -41,6 +43,10 @@ struct Services {
     const tb::SoundTable* sounds = nullptr;
     Display* display = nullptr; // window and display size; headless unless the app plugs one in
     tb::io::Platform platform = tb::io::Platform::Desktop;
+    /// The web service's two bases; requests are made to a base plus a path. The game never
+    /// changes them; tests point them at their own servers.
+    std::string base_servicio_1{build::base_servicio_1};
+    std::string base_servicio_2{build::base_servicio_2};
 };
 
 class Game {

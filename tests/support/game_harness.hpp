@@ -50,6 +50,8 @@ struct GameOptions {
     /// Run in this folder instead of a fresh one (a second run of the same player).
     std::optional<std::filesystem::path> work;
     tb::io::CredentialStore* credentials = nullptr; // the harness's own unless given
+    /// The web service the game talks to, polled before every frame (none: no HTTP service).
+    tb::io::Http* http = nullptr;
 };
 
 class GameHarness {
@@ -85,6 +87,10 @@ class GameHarness {
             // The steady clock moves on by one frame at the chosen rate before each frame.
             elapsed_ms_ += 1000.0 / fps;
             clock.ms = static_cast<std::int64_t>(std::llround(elapsed_ms_));
+            // Replies reach the objects at the start of the frame, as in the game's own loop.
+            if (game->services.http)
+                game->services.http->poll(
+                    [this](tb::AsyncEvent e) { game->world.post_async(std::move(e)); });
             game->world.step_frame();
         }
     }
@@ -130,6 +136,7 @@ class GameHarness {
         s.adverts = &adverts;
         s.display = &display;
         s.platform = o.platform;
+        s.http = o.http;
         return s;
     }
     double elapsed_ms_ = 0;
