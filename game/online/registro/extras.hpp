@@ -31,9 +31,9 @@ struct Monedas {
     const double r = std::fmod(std::round(grados), 360.0);
     return static_cast<std::uint16_t>(r < 0 ? r + 360 : r);
 }
-/// The received degrees; a value past 359 is not a rotation our host sends.
-[[nodiscard]] constexpr std::optional<double> desempaquetar_rotacion(std::uint16_t extra) {
-    if (extra > 359) return std::nullopt;
+/// The received degrees, applied as they come (our host sends 0 to 359; any other value is
+/// still an angle).
+[[nodiscard]] constexpr double desempaquetar_rotacion(std::uint16_t extra) {
     return static_cast<double>(extra);
 }
 

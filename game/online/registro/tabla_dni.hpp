@@ -95,7 +95,7 @@ template <class T, auto Campo> std::uint16_t escribir_rotacion(const T& o, Vista
     return empaquetar_rotacion(static_cast<double>(o.*Campo));
 }
 template <class T, auto Campo> void aplicar_rotacion(T& o, std::uint16_t extra, VistaPartida&) {
-    if (const auto r = desempaquetar_rotacion(extra)) o.*Campo = *r;
+    o.*Campo = desempaquetar_rotacion(extra);
 }
 /// The prize reel's `k`.
 template <class T, auto Campo> std::uint16_t escribir_premio(const T& o, VistaPartida&) {

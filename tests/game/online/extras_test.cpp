@@ -51,7 +51,6 @@ TEST(Extras, RotationsTravelAsWholeDegreesFrom0To359) {
         EXPECT_EQ(game::empaquetar_rotacion(c.grados), c.extra);
     }
     EXPECT_EQ(game::desempaquetar_rotacion(350), 350.0);
-    EXPECT_FALSE(game::desempaquetar_rotacion(360));
 }
 
 TEST(Extras, TugCrateAndPrizeRoundTripAndOutOfRangeValuesAreIgnored) {

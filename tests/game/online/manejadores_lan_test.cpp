@@ -45,7 +45,8 @@ TEST(CopiaCliente, AnUnknownNumberMakesACopyAndTheNextAnswerMovesItAndAppliesIts
     c.w().first<player1>()->ahorros = 1;
     ASSERT_EQ(c.aplicar(con_entradas({{100, 50, 1.5, -0.3, 40, 2, 3},
                                       {200, 60, 0, 0, 41, 12, 3525},
-                                      {300, 70, 0, 0, 42, 5, 3007}})),
+                                      {300, 70, 0, 0, 42, 5, 3007},
+                                      {400, 80, 0, 0, 43, 7, 350}})),
               ResultadoPaquete::aplicado);
     auto* caja = c.w().first<objeto_caja_madera>();
     auto* quiz = c.w().first<interrupcion5>();
@@ -55,12 +56,13 @@ TEST(CopiaCliente, AnUnknownNumberMakesACopyAndTheNextAnswerMovesItAndAppliesIts
     EXPECT_EQ(caja->vspeed, -0.3);
     EXPECT_EQ(caja->image_index, 0); // a new copy's extra waits for the next answer
     EXPECT_EQ(c.w().first<player1>()->ahorros, 1);
-    EXPECT_EQ(c.ctrl.registro.ocupados(), 3);
+    EXPECT_EQ(c.ctrl.registro.ocupados(), 4);
     EXPECT_EQ(c.ctrl.registro.array_identidad_numerica[0], 40);
 
     ASSERT_EQ(c.aplicar(con_entradas({{110, 55, 2, 0, 40, 2, 3},
                                       {200, 60, 0, 0, 41, 12, 3525},
-                                      {300, 70, 0, 0, 42, 5, 3007}})),
+                                      {300, 70, 0, 0, 42, 5, 3007},
+                                      {400, 80, 0, 0, 43, 7, 350}})),
               ResultadoPaquete::aplicado);
     EXPECT_EQ(c.w().first<objeto_caja_madera>(), caja); // the same copy, moved
     EXPECT_EQ(caja->x, 110);
@@ -70,6 +72,7 @@ TEST(CopiaCliente, AnUnknownNumberMakesACopyAndTheNextAnswerMovesItAndAppliesIts
     EXPECT_EQ(quiz->alarm[game::timer_pregunta], 1); // it rebuilds its question next frame
     EXPECT_EQ(c.w().first<player1>()->ahorros, 3);
     EXPECT_EQ(c.w().first<player2>()->ahorros, 7);
+    EXPECT_EQ(c.w().first<interrupcion1>()->angulo, 350);
     EXPECT_EQ(c.w().count<objeto_caja_madera>() + c.w().count<coin>(), 2);
 
     // An extra outside the kind's range is ignored.
