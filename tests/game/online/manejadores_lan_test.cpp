@@ -317,3 +317,55 @@ TEST(PaquetesSala, LobbyStageAndHandshakeHandlersAnswerAndStoreWhatTheyRead) {
 }
 
 } // namespace
+
+// ---- hostile bytes ---------------------------------------------------------------------------
+
+// Random packets of every length into every handler (run under the sanitizers, this shows that
+// none reads past the end or trips over a value), and whatever they are, the client's registry
+// stays within itself.
+TEST(PaquetesHostiles, RandomBytesNeverCrashAHandler) {
+    Cliente c;
+    Host h;
+    game::PantallaLan s;
+    game::GlobalesLan lan;
+    tb::io::ByteWriter out;
+    tb::Random rng(7, 11);
+    std::vector<std::uint8_t> p;
+    int aplicadas = 0;
+    for (int i = 0; i < 4000; ++i) {
+        // Mostly well-framed type-4 answers with random fields, else anything at all.
+        const bool respuesta = i % 2 == 0;
+        const int n = static_cast<int>(rng.irandom(33));
+        p.assign(respuesta ? 28 + 10 * std::size_t(n) : std::size_t(rng.irandom(140)), 0);
+        for (auto& b : p)
+            b = static_cast<std::uint8_t>(rng.irandom(255));
+        if (respuesta) {
+            p[0] = 4;
+            p[27] = static_cast<std::uint8_t>(n);
+            for (std::size_t k = 21; k < 27; ++k)
+                p[k] = static_cast<std::uint8_t>(rng.irandom(1));
+        } else if (!p.empty()) {
+            p[0] = static_cast<std::uint8_t>(rng.irandom(5));
+        }
+        aplicadas +=
+            game::online_paquete_client_2(p, c.vista, c.lan, 0) == ResultadoPaquete::aplicado;
+        game::online_paquete_server_2(p, h.vista, out);
+        game::online_paquete_server_1(p, s, h.h.global(), lan, out);
+        game::online_paquete_server_1b(p, s, h.h.global(), lan, out);
+        game::online_paquete_server_1c(p, s, h.h.global(), lan, out);
+        game::online_paquete_client_1(p, s, c.h.global(), lan, 0);
+        game::online_paquete_client_1b(p, s, c.h.global(), lan, 0);
+        game::online_paquete_client_1c(p, s, c.h.global(), lan, 0);
+        if (i % 50 == 0) { // frees what was destroyed
+            c.h.step();
+            h.h.step();
+        }
+        ASSERT_LE(c.ctrl.registro.ocupados(), game::slots_registro);
+        ASSERT_LE(out.size(), game::largo_respuesta_max);
+    }
+    EXPECT_GT(aplicadas, 1500); // most answers were well formed, so the copy rules ran
+    EXPECT_GE(c.h.global().escenario_skin, 0);
+    EXPECT_LT(c.h.global().escenario_skin, game::escenarios);
+    // Only listed copies remain.
+    EXPECT_LE(c.w().instance_count(), 3 + 4 + game::slots_registro);
+}
