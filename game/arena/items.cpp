@@ -56,6 +56,7 @@ std::span<const tb::KindId> item_powerup::collides_with() const {
 
 void bloque_colision_powerup1::on_create() {
     depth = 0;
+    sonido_ = game().sound("sfx_fire_ring");
     seguir_a(x, y, 0);
 }
 
@@ -73,8 +74,7 @@ void bloque_colision_powerup1::seguir_a(double ox, double oy, double angulofuego
 
 void bloque_colision_powerup1::on_step() {
     Game& g = game();
-    const tb::SoundId anillo = g.sound("sfx_fire_ring");
-    if (!g.audio().is_playing(anillo)) g.play(anillo, true);
+    if (!g.audio().is_playing(sonido_)) g.play(sonido_, true);
     if (auto* p = world().get<player_model>(seguir))
         seguir_a(p->x, p->y, p->angulofuego);
     else
@@ -82,8 +82,7 @@ void bloque_colision_powerup1::on_step() {
 }
 
 void bloque_colision_powerup1::on_destroy() {
-    Game& g = game();
-    g.audio().stop(g.sound("sfx_fire_ring"));
+    game().audio().stop(sonido_);
     sonido_parado_ = true;
     if (global().aventura_crear_powerup == 1)
         if (auto* p1 = world().first<player1>()) world().create<item_powerup1>(p1->x, p1->y);
@@ -91,7 +90,7 @@ void bloque_colision_powerup1::on_destroy() {
 
 bloque_colision_powerup1::~bloque_colision_powerup1() {
     // Leaving the room runs no destroy handler: the loop must not outlive the ring.
-    if (!sonido_parado_) game().audio().stop(game().sound("sfx_fire_ring"));
+    if (!sonido_parado_) game().audio().stop(sonido_);
 }
 
 // ---- coins -------------------------------------------------------------------------------------

@@ -56,6 +56,7 @@ class bloque_colision_powerup1 : public Object {
 
   private:
     bool sonido_parado_ = false;
+    tb::SoundId sonido_ = tb::no_sound;
 };
 
 /// A coin: still until the match runs, then a diagonal drift that wraps top and bottom; a

@@ -78,7 +78,11 @@ void player_regreso::teclas(bool sumar, bool arrastrar) {
 }
 
 void player_regreso::on_step() {
-    if (vidas() < 0) aparcar();
+    // A parked ghost stays parked: the wrap would otherwise bring it back to the arena's edge.
+    if (vidas() < 0) {
+        aparcar();
+        return;
+    }
     if (fin_existe(world())) return;
     paso_lado();
 }
@@ -111,7 +115,8 @@ void player_regreso::on_draw(tb::Canvas& c) {
         sec -= 1;
     }
     if (sec == 0) {
-        if (libre() && !fin_existe(world())) {
+        // A parked ghost (its side out of lives) never comes back.
+        if (libre() && !fin_existe(world()) && vidas() >= 0) {
             revivir();
             return;
         }
