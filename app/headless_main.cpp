@@ -36,6 +36,10 @@ bool take_match_options(std::vector<char*>& args, MatchOptions& m, std::string& 
                    args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     }
     if (!m.level.empty() && m.mode.empty()) m.mode = "Aventura";
+    if (!m.mode.empty() && !game::es_modo_de_juego(m.mode)) {
+        error = "no such mode " + m.mode;
+        return false;
+    }
     return true;
 }
 
@@ -76,8 +80,7 @@ int main(int argc, char** argv) {
             g.game_width = opt.width;
             g.game_height = opt.height;
         }
-        if (!match.mode.empty() && !game::preparar_partida(game->game, match.mode, match.level))
-            std::cerr << "tumbolt_headless: no such mode " << match.mode << "\n";
+        if (!match.mode.empty()) (void)game::preparar_partida(game->game, match.mode, match.level);
         return game->game.world;
     };
     // Every shared global by its name, read from the game the world belongs to.

@@ -26,11 +26,14 @@ std::string id_nivel(int n) {
 
 } // namespace
 
-bool preparar_partida(Game& game, std::string_view modo, std::string_view nivel) {
-    bool conocido = false;
+bool es_modo_de_juego(std::string_view modo) {
     for (std::string_view m : modos)
-        conocido = conocido || m == modo;
-    if (!conocido) return false;
+        if (m == modo) return true;
+    return false;
+}
+
+bool preparar_partida(Game& game, std::string_view modo, std::string_view nivel) {
+    if (!es_modo_de_juego(modo)) return false;
     Global& g = game.global;
     const auto players = game.paths.work / "Players";
     std::vector<std::string> ids = listar_personajes(players);

@@ -13,6 +13,9 @@ inline constexpr int rm_play_ancho = 1072, rm_play_alto = 603;
 /// under either name stays.
 void register_match_rooms(Game& game);
 
+/// Whether a text is one of the six mode strings.
+[[nodiscard]] bool es_modo_de_juego(std::string_view modo);
+
 /// What the way into a match leaves behind for `rm_play`: the mode, the first two character
 /// folders as the picks (writing the four default characters first when there are none), the
 /// campaign part and level of a level id ("3-5"), and the level record from `get_nivel`.
