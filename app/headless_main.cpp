@@ -2,11 +2,14 @@
 // driver, writes chosen frames as PNG and prints state hashes and named values.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_game.hpp"
+#include "game/fight/ctrl_nivel.hpp"
 #include "game/fight/match_rooms.hpp"
+#include "game/fight/player_model.hpp"
 #include "game/shell/global_fields.hpp"
 #include "game/shell/platform_profile.hpp"
 #include "platform/headless/runner.hpp"
@@ -89,6 +92,31 @@ int main(int argc, char** argv) {
             in.add_global(std::string(f.name), [&game, &f](const tb::World&) {
                 return game::global_text(game->game.global, f);
             });
+    };
+    // The match's fields that a run is checked by.
+    hooks.inspect = [inspect = hooks.inspect](tbh::Inspector& in) {
+        inspect(in);
+        const auto ctrl = [&in](const char* name, auto member) {
+            in.add_field(name, [member](const tb::Instance& i) -> std::optional<std::string> {
+                const auto* c = dynamic_cast<const game::CTRL_nivel*>(&i);
+                if (!c) return std::nullopt;
+                return tbh::format_value(c->*member);
+            });
+        };
+        ctrl("vidas1", &game::CTRL_nivel::vidas1);
+        ctrl("vidas2", &game::CTRL_nivel::vidas2);
+        ctrl("ready", &game::CTRL_nivel::ready);
+        ctrl("warning", &game::CTRL_nivel::warning);
+        const auto body = [&in](const char* name, auto member) {
+            in.add_field(name, [member](const tb::Instance& i) -> std::optional<std::string> {
+                const auto* p = dynamic_cast<const game::player_model*>(&i);
+                if (!p) return std::nullopt;
+                return tbh::format_value(p->*member);
+            });
+        };
+        body("despedazarse", &game::player_model::despedazarse);
+        body("powerup", &game::player_model::powerup);
+        body("ahorros", &game::player_model::ahorros);
     };
     hooks.finish = [&] { game.reset(); };
     return tbh::run(opt, hooks, std::cout, std::cerr);
