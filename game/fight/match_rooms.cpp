@@ -120,6 +120,11 @@ void fight_review::on_draw(tb::Canvas& c) {
             empezar(i);
         }
     }
+    c.draw_set_font(g.font("fnt_body"));
+    c.draw_set_halign(tb::HAlign::Center);
+    c.draw_text_color(w / 2, 560, "Up / Down: mode    Left / Right: level    Enter: play",
+                      tb::c_white, 1);
+    c.draw_set_halign(tb::HAlign::Left);
     draw_header(*this, c, "Fight review");
 }
 
