@@ -8,6 +8,7 @@
 namespace game {
 
 void ctrl_ia_hard(player_model& p) {
+    p.detenido = 1; // it lets the body coast, so the drag brings it back to a slow drift
     if (CTRL_nivel* c = ctrl_nivel(p.world())) {
         if (p.lado == "L")
             c->recordar_ctrls_P2 = 1;

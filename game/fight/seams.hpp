@@ -10,7 +10,7 @@ class player_model;
 class player2_regreso;
 
 /// The CPU routine of a CPU combatant, every update step while the match runs. Stand-in: the
-/// CPU has steered, so its side's control hint is no longer needed.
+/// CPU lets its body coast (`detenido` 1), and its side's control hint is no longer needed.
 void ctrl_ia_hard(player_model& p);
 /// The CPU routine of the CPU's ghost. Stand-in: it revives as soon as its spot is clear.
 void ia_luchas_volver(player2_regreso& g);
