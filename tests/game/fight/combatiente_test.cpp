@@ -237,3 +237,29 @@ TEST(Combatiente, SevenLivesMeanEightBreaksAndTheLastGhostIsParked) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Combatiente, TheKickableClassIsKickedOnlyInItsFourLooks) {
+    Partida p("2J-Combate-Offline");
+    p.hasta_go();
+    game::player1& a = *p.p1();
+    for (const char* look : {"spr_llave", "spr_queso_deco", "spr_objeto_rebotador",
+                             "spr_vasoZumoRebotadorBoss8", ""}) {
+        SCOPED_TRACE(look);
+        auto* cosa = p.w().spawn<game::objeto_pateable>(a.x + 30, a.y);
+        cosa->sprite_index = *look ? p.h.game->sprite(look) : tb::no_sprite;
+        a.hspeed = 3, a.vspeed = 1;
+        a.on_collision(*cosa);
+        if (*look) {
+            EXPECT_DOUBLE_EQ(a.hspeed, -12) << "kicked: thrown back at four times";
+            EXPECT_DOUBLE_EQ(cosa->hspeed, 6);
+        } else {
+            EXPECT_DOUBLE_EQ(a.hspeed, -3) << "any other member: both speeds reverse";
+            EXPECT_DOUBLE_EQ(a.vspeed, -1);
+        }
+        cosa->instance_destroy();
+    }
+}
+
+} // namespace
