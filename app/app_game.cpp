@@ -3,6 +3,7 @@
 #include "app/test_room.hpp"
 #include "game/characters/character_rooms.hpp"
 #include "game/characters/personajes_internos.hpp"
+#include "game/fight/match_rooms.hpp"
 #include "game/online/online_rooms.hpp"
 #include "game/shell/rooms.hpp"
 #if TUMBOLT_TEST_BUILD
@@ -15,6 +16,7 @@ AppGame::AppGame(tb::Canvas& canvas, tb::Audio& audio, game::Paths paths, game::
     : game(canvas, audio, std::move(paths), services) {
     game::register_shell_rooms(game);
     game::register_character_rooms(game);
+    game::register_match_rooms(game);
     game::register_online_rooms(game);
     // The first run writes the four default characters.
     game.cargar_personajes_default = [](game::Game& g) {
