@@ -11,7 +11,7 @@ namespace {
 
 using pantallas::PantallaTest;
 
-int frames_de_recuadro(const pantallas::PixelCanvas& c, tb::SpriteId s, int frame) {
+int frames_de_recuadro(const tbtest::HarnessCanvas& c, tb::SpriteId s, int frame) {
     int n = 0;
     for (const auto& i : c.all<tb::cmd::Image>())
         if (i.image.id == s && i.image.subimg == frame) ++n;
@@ -327,7 +327,7 @@ TEST_F(EditorTest, EyedropperReadsThePixelUnderThePointer) {
     mover(120.6, 200.2);
     pulsar();
     step();
-    EXPECT_EQ(canvas.leidos.back(), (std::pair{120, 200}));
+    EXPECT_EQ(canvas.read_back.back(), (std::pair{120, 200}));
     EXPECT_EQ(e->colorX, tb::color_get_hue(naranja));
     EXPECT_EQ(e->colorY, tb::color_get_saturation(naranja));
     EXPECT_EQ(e->colorZ, tb::color_get_value(naranja));
