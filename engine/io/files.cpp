@@ -183,12 +183,14 @@ bool make_folder(const fs::path& p) {
 
 bool remove_folder(const fs::path& p) {
     std::error_code ec;
+    if (active_faults && active_faults->fail_remove) return !fs::exists(p, ec);
     fs::remove_all(p, ec);
     return !ec && !fs::exists(p, ec);
 }
 
 bool remove_file(const fs::path& p) {
     std::error_code ec;
+    if (active_faults && active_faults->fail_remove) return !fs::exists(p, ec);
     fs::remove(p, ec);
     return !ec;
 }

@@ -46,6 +46,7 @@ struct FolderFile {
 struct FileFaults {
     bool fail_write = false;   // the temporary file cannot be written
     bool fail_rename = false;  // the temporary file cannot replace the target
+    bool fail_remove = false;  // files and folders cannot be removed (a read-only folder)
     int fail_write_number = 0; // only the n-th write attempted fails (1: the first; 0: none)
     int writes_seen = 0;       // atomic writes (and files of a folder) attempted while installed
 };
