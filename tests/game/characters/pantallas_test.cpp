@@ -5,7 +5,9 @@
 #include "game/characters/editor.hpp"
 #include "game/characters/lienzo.hpp"
 #include "game/shell/dialogs/boton_base.hpp"
+#include "game/shell/dialogs/catalogue.hpp"
 #include "game/shell/dialogs/seams.hpp"
+#include "game/shell/fades.hpp"
 
 namespace {
 
@@ -434,6 +436,57 @@ TEST_F(EditorTest, PointerIsACrosshairOnlyWhereTheBrushShows) {
     step(2);
     g->world.enter_room(g->world.room_id("rm_menu")); // leaving the editor puts the arrow back
     EXPECT_EQ(d->pointer, game::PointerShape::Arrow);
+}
+
+} // namespace
+
+namespace {
+
+// Each dark dialog exit into a character room: the room opens from black through its fade,
+// 1.0 down to 0.1 over ten frames, instead of snapping from black to the full picture.
+TEST_F(PantallaTest, EveryDarkExitIntoACharacterRoomOpensFromBlack) {
+    const std::string ana = crear_personaje("Ana");
+    struct Salida {
+        const char* desde;
+        int dialogo, opcion, codigo;
+        const char* lista_previa;
+        const char* hacia;
+    };
+    const Salida salidas[] = {
+        {game::rm_character_list, 212, 1, 5, "", game::rm_character_editor},
+        {game::rm_character_list, 213, 1, 7, "", game::rm_character_editor},
+        {game::rm_character_editor, 211, 1, 4, game::rm_character_list, game::rm_character_list},
+        {game::rm_character_editor, 211, 1, 4, game::rm_character_list_simple,
+         game::rm_character_list_simple},
+    };
+    for (const Salida& s : salidas) {
+        SCOPED_TRACE(testing::Message() << "code " << s.codigo << " to " << s.hacia);
+        g->global.archivo_editor = game::ruta_players(ana);
+        g->global.modo_juego_nombre = "2J-Combate-Offline";
+        entrar(s.desde);
+        step(2);
+        g->global.previous_room_character_list = s.lista_previa;
+        auto* d = g->world.get<game::boton_base>(game::crear_por_numero(*g, s.dialogo, 0, 0));
+        ASSERT_NE(d, nullptr);
+        for (int i = 0; i < 80 && d->animation != 4; ++i)
+            step();
+        ASSERT_EQ(d->animation, 4) << "the dialog opens";
+        d->event_user(s.opcion - 1); // user events 0-3 press options 1-4
+        for (int i = 0; i < 80 && room() != s.hacia; ++i)
+            step();
+        ASSERT_EQ(room(), s.hacia);
+        std::vector<double> alfas;
+        for (int i = 0; i < 12; ++i) {
+            const auto* f = g->world.first<game::ctrl_fade_out>();
+            alfas.push_back(f ? f->alpha : -1);
+            step();
+        }
+        const std::vector<double> esperado{1, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1, -1, -1};
+        ASSERT_EQ(alfas.size(), esperado.size());
+        for (std::size_t i = 0; i < alfas.size(); ++i)
+            EXPECT_NEAR(alfas[i], esperado[i], 1e-9) << "frame " << i;
+        EXPECT_EQ(g->global.transicion_fade_out, 0);
+    }
 }
 
 } // namespace
