@@ -248,6 +248,9 @@ void CharEditor_CTRL::draw_capa(tb::Canvas& c) {
         capa_sprite_ = SpriteOwner(c, c.sprite_create_from_image(lienzo.visible(), 0, 0));
         capa_version_ = lienzo.version();
     }
+    // From zoom 2 up the layer shows its pixels crisp, as a pixel editor does; at 1x it stays
+    // smooth.
+    c.sprite_set_smooth(capa_sprite_.id(), scale < 2);
     c.draw_sprite_ext(capa_sprite_.id(), 0, player_x - 64 * scale, player_y - 128 * scale, scale,
                       scale, 0, tb::c_white, 1);
 }

@@ -873,6 +873,27 @@ void SdlCanvas::sprite_delete(tb::SpriteId s) {
     sprites().remove(s);
 }
 
+void SdlCanvas::sprite_set_smooth(tb::SpriteId s, bool smooth) {
+    if (std::find(runtime_sprites_.begin(), runtime_sprites_.end(), s) == runtime_sprites_.end())
+        return; // manifest sprites stay smooth
+    if (static_cast<std::size_t>(s) >= frames_.size()) return;
+    for (SDL_Texture* t : frames_[s]) {
+        SDL_ScaleMode now = SDL_ScaleModeLinear;
+        if (!t || SDL_GetTextureScaleMode(t, &now) != 0) continue;
+        const SDL_ScaleMode want = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        if (now != want) SDL_SetTextureScaleMode(t, want);
+    }
+}
+
+bool SdlCanvas::sprite_smooth(tb::SpriteId s) const {
+    if (s < 0 || static_cast<std::size_t>(s) >= frames_.size() || frames_[s].empty() ||
+        !frames_[s][0])
+        return true;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(frames_[s][0], &mode);
+    return mode != SDL_ScaleModeNearest;
+}
+
 tb::Image SdlCanvas::image_from_surface(tb::SurfaceId s) const {
     if (!surface_exists(s)) return {};
     return read_pixels(surfaces_[s].tex, 0, 0, surfaces_[s].w, surfaces_[s].h);

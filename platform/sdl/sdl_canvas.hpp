@@ -68,6 +68,8 @@ class SdlCanvas : public tb::Canvas {
                                             int yorig) override;
     tb::SpriteId sprite_create_from_image(const tb::Image& img, int xorig, int yorig) override;
     void sprite_delete(tb::SpriteId s) override;
+    void sprite_set_smooth(tb::SpriteId s, bool smooth) override;
+    [[nodiscard]] bool sprite_smooth(tb::SpriteId s) const override;
     [[nodiscard]] tb::Image image_from_surface(tb::SurfaceId s) const override;
     [[nodiscard]] tb::Image image_from_sprite(tb::SpriteId s, int sub) const override;
     void surface_from_image(tb::SurfaceId s, const tb::Image& img) override;

@@ -296,3 +296,29 @@ TEST_F(Gfx, TheGameSizeResizesWindowAndApplicationSurfaceTogether) {
 }
 
 } // namespace
+
+namespace {
+
+// A run-time sprite scaled up: smooth filtering blends neighbouring pixels, crisp filtering
+// keeps each one a solid block.
+TEST_F(Gfx, ACrispSpriteScalesByTheNearestPixel) {
+    tb::Image img;
+    img.width = 2;
+    img.height = 1;
+    img.rgba = {0, 0, 0, 255, 255, 255, 255, 255};
+    const tb::SpriteId spr = canvas->sprite_create_from_image(img, 0, 0);
+    EXPECT_TRUE(canvas->sprite_smooth(spr));
+    canvas->draw_sprite_ext(spr, 0, 0, 0, 40, 40, 0, tb::c_white, 1);
+    const tb::Color smooth = canvas->draw_getpixel(36, 10);
+    EXPECT_FALSE(near(smooth, 0, 0, 0, 8)) << "blended: " << rgb(smooth);
+
+    canvas->sprite_set_smooth(spr, false);
+    EXPECT_FALSE(canvas->sprite_smooth(spr));
+    canvas->draw_sprite_ext(spr, 0, 0, 0, 40, 40, 0, tb::c_white, 1);
+    EXPECT_TRUE(near(canvas->draw_getpixel(36, 10), 0, 0, 0, 0))
+        << rgb(canvas->draw_getpixel(36, 10));
+    EXPECT_TRUE(near(canvas->draw_getpixel(44, 10), 255, 255, 255, 0));
+    canvas->sprite_delete(spr);
+}
+
+} // namespace

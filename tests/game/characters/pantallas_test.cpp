@@ -490,3 +490,28 @@ TEST_F(PantallaTest, EveryDarkExitIntoACharacterRoomOpensFromBlack) {
 }
 
 } // namespace
+
+namespace {
+
+// The doodle layer shows crisp pixels from zoom 2 up, as a pixel editor does, and stays
+// smooth below.
+TEST_F(EditorTest, TheLayerIsCrispFromZoomTwoAndSmoothBelow) {
+    abrir();
+    for (const double zoom : {1.0, 1.5, 2.0, 3.5, 1.0}) {
+        SCOPED_TRACE(zoom);
+        e->scale = zoom;
+        canvas.clear();
+        step();
+        int capas = 0;
+        for (const auto& im : canvas.all<tb::cmd::Image>()) {
+            if (im.xscale != zoom || std::abs(im.x - (e->player_x - 64 * zoom)) > 1e-9 ||
+                std::abs(im.y - (e->player_y - 128 * zoom)) > 1e-9)
+                continue;
+            ++capas;
+            EXPECT_EQ(canvas.sprite_smooth(im.image.id), zoom < 2);
+        }
+        EXPECT_EQ(capas, 1) << "the layer is drawn once";
+    }
+}
+
+} // namespace
