@@ -134,8 +134,21 @@ void player_select::on_draw(tb::Canvas& c) {
         const CajaSlot b = caja_slot(disposicion, slot);
         c.draw_sprite_ext(spr_recuadro_, frame, b.x1, b.y1, e, e, 0, tb::c_white, 1);
     };
-    if (gl.p1x != -1 && gl.p1y == pagina) marca(gl.p1x, recuadro_p1);
-    if (gl.p2x != -1 && gl.p2y == pagina) marca(gl.p2x, cpu ? recuadro_cpu : recuadro_p2);
+    const bool p1 = gl.p1x != -1 && gl.p1y == pagina, p2 = gl.p2x != -1 && gl.p2y == pagina;
+    if (p1) marca(gl.p1x, recuadro_p1);
+    if (p2 && p1 && gl.p2x == gl.p1x) {
+        // Both players picked this character: player 2's mark takes the left half (its right
+        // half, badge included, mirrored), so player 1's mark and badge still show on the right.
+        if (gl.p2x < n) {
+            const CajaSlot b = caja_slot(disposicion, gl.p2x);
+            const double half = c.sprite_get_width(spr_recuadro_) / 2.0;
+            c.draw_sprite_part_ext(spr_recuadro_, cpu ? recuadro_cpu : recuadro_p2, half, 0, half,
+                                   c.sprite_get_height(spr_recuadro_), b.x1 + half * e, b.y1, -e, e,
+                                   tb::c_white, 1);
+        }
+    } else if (p2) {
+        marca(gl.p2x, cpu ? recuadro_cpu : recuadro_p2);
+    }
 
     // 2. The slot under the pointer.
     const tb::Input& in = input();

@@ -515,3 +515,49 @@ TEST_F(EditorTest, TheLayerIsCrispFromZoomTwoAndSmoothBelow) {
 }
 
 } // namespace
+
+namespace {
+
+// Both players on one character: player 1's mark stays whole and player 2's takes the slot's
+// left half, so neither hides the other.
+TEST_F(PantallaTest, BothMarksShowWhenBothPlayersPickTheSameCharacter) {
+    for (const char* modo : {"2J-Combate-Offline", "2J-Combate-CPU"}) {
+        SCOPED_TRACE(modo);
+        crear_personaje("Ana");
+        game::Global& gl = g->global;
+        gl.modo_juego_nombre = modo;
+        gl.p1x = gl.p2x = -1;
+        gl.turno_elegir_personaje = 0;
+        entrar(game::rm_character_list);
+        step();
+        const auto [x, y] = centro_slot(0);
+        click(x, y);
+        click(x, y);
+        ASSERT_EQ(gl.turno_elegir_personaje, 2);
+        ASSERT_EQ(gl.p1x, gl.p2x);
+        mover(1000, 20); // no pointer mark
+        canvas.clear();
+        step();
+        const tb::SpriteId recuadro = g->sprite("spr_recuadro_personajes");
+        const int marca_p2 =
+            std::string_view(modo) == "2J-Combate-CPU" ? game::recuadro_cpu : game::recuadro_p2;
+        const game::CajaSlot b = game::caja_slot(game::disposicion_lista(false, 1072), 0);
+        int p1 = 0, p2 = 0;
+        for (const auto& im : canvas.all<tb::cmd::Image>()) {
+            if (im.image.id != recuadro) continue;
+            if (im.image.subimg == game::recuadro_p1) {
+                ++p1;
+                EXPECT_EQ(im.pw, 0) << "player 1's mark whole";
+            } else if (im.image.subimg == marca_p2) {
+                ++p2;
+                EXPECT_EQ(im.pw, 48) << "half a frame";
+                EXPECT_LT(im.xscale, 0) << "mirrored, so its badge lands on the left";
+                EXPECT_EQ(im.x, b.x1 + 48);
+            }
+        }
+        EXPECT_EQ(p1, 1);
+        EXPECT_EQ(p2, 1);
+    }
+}
+
+} // namespace
