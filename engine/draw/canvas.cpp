@@ -144,7 +144,10 @@ std::pair<double, double> Canvas::measure(FontId f, std::string_view text) const
     std::size_t lines = 1, longest = 0, cur = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
-        if (ch == '#') {
+        if (ch == '\\' && i + 1 < text.size() && text[i + 1] == '#') {
+            ++cur; // "\#" is one letter
+            ++i;
+        } else if (ch == '#' || ch == '\n') {
             ++lines;
             longest = std::max(longest, cur);
             cur = 0;

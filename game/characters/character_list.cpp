@@ -20,15 +20,6 @@ std::string texto(const Game& g, int id) {
     return g.texts.texto_idioma(g.global.idioma, id);
 }
 
-/// Drops the last UTF-8 character.
-void quitar_ultimo(std::string& s) {
-    while (!s.empty()) {
-        const unsigned char ch = static_cast<unsigned char>(s.back());
-        s.pop_back();
-        if ((ch & 0xC0) != 0x80) break;
-    }
-}
-
 } // namespace
 
 void player_select::on_create() {
@@ -67,12 +58,13 @@ void player_select::on_create() {
     const int n = slots_en_pagina(total, pagina, disposicion.por_pagina);
     fichas.clear();
     fichas.reserve(static_cast<std::size_t>(n));
+    nombres.clear();
+    nombres.reserve(static_cast<std::size_t>(n));
     c.draw_set_font(fnt_descriptions_);
     for (int i = 0; i < n; ++i) {
         ficha_personaje f = load_character(
             g, carpetas[static_cast<std::size_t>(pagina * disposicion.por_pagina + i)]);
-        while (!f.nombre.empty() && c.string_width(f.nombre) > 81.0 * disposicion.escala)
-            quitar_ultimo(f.nombre);
+        nombres.push_back(nombre_que_cabe(c, f.nombre, 81.0 * disposicion.escala));
         fichas.push_back(std::move(f));
     }
 
@@ -167,8 +159,8 @@ void player_select::on_draw(tb::Canvas& c) {
     for (int i = 0; i < n; ++i) {
         const CajaSlot b = caja_slot(disposicion, i);
         const ficha_personaje& f = fichas[static_cast<std::size_t>(i)];
-        c.draw_text_color(b.x1 + (android ? 95 : 48), b.y1 + (android ? 368 : 174), f.nombre,
-                          tb::c_black, 1);
+        c.draw_text_color(b.x1 + (android ? 95 : 48), b.y1 + (android ? 368 : 174),
+                          nombres[static_cast<std::size_t>(i)], tb::c_black, 1);
         monigote m;
         m.set_colores(f.colores);
         m.player_x = b.x1 + (android ? 100 : 50);

@@ -1,5 +1,7 @@
 #include "game/characters/lista_modelo.hpp"
 
+#include "engine/draw/utf8.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -172,6 +174,22 @@ std::vector<std::string> listar_personajes(const std::filesystem::path& players)
         return a.size() != b.size() ? a.size() < b.size() : a < b;
     });
     return ids;
+}
+
+std::string nombre_que_cabe(const tb::Canvas& c, std::string_view nombre, double ancho,
+                            std::string_view prefijo) {
+    std::string linea;
+    while (true) {
+        linea.assign(prefijo);
+        linea += tb::literal_text(nombre);
+        if (nombre.empty() || c.string_width(linea) <= ancho) break;
+        // Off the end, one whole UTF-8 letter (its lead byte and continuation bytes).
+        std::size_t n = nombre.size() - 1;
+        while (n > 0 && (static_cast<unsigned char>(nombre[n]) & 0xC0U) == 0x80U)
+            --n;
+        nombre.remove_suffix(nombre.size() - n);
+    }
+    return linea.substr(prefijo.size());
 }
 
 } // namespace game

@@ -1,9 +1,11 @@
 // The character list and the editor in their rooms, driven by pointer and keys.
 #include "tests/game/characters/pantallas_fixture.hpp"
 
+#include "engine/draw/utf8.hpp"
 #include "game/characters/character_list.hpp"
 #include "game/characters/editor.hpp"
 #include "game/characters/lienzo.hpp"
+#include "game/characters/lista_modelo.hpp"
 #include "game/shell/dialogs/boton_base.hpp"
 #include "game/shell/dialogs/catalogue.hpp"
 #include "game/shell/dialogs/seams.hpp"
@@ -558,6 +560,59 @@ TEST_F(PantallaTest, BothMarksShowWhenBothPlayersPickTheSameCharacter) {
         EXPECT_EQ(p1, 1);
         EXPECT_EQ(p2, 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Names wider than their plate are cut from the end a whole letter at a time, in the list
+// (81 x escala) and in the editor's name line (inside the drawing panel); a '#' in a name read
+// from a file stays a letter on one line.
+TEST_F(EditorTest, NamesStayInsideTheirPlateAndOnOneLine) {
+    const std::string largo = "Árbol#ñandú Wolfeschlegelsteinhausen Bergerdorff der Überlange Name";
+    const std::string id = crear_personaje(largo);
+    g->global.modo_juego_nombre = "2J-Combate-Offline";
+    entrar(game::rm_character_list);
+    canvas.clear();
+    step();
+    auto* ps = g->world.first<game::player_select>();
+    ASSERT_NE(ps, nullptr);
+    ASSERT_EQ(ps->nombres.size(), 1U);
+    const std::string& en_lista = ps->nombres[0];
+    canvas.draw_set_font(g->font("fnt_descriptions"));
+    EXPECT_LE(canvas.string_width(en_lista), 81.0);
+    EXPECT_GT(canvas.string_width(en_lista + "x"), 81.0 - 9) << "cut no more than it must";
+    EXPECT_EQ(tb::text_lines(en_lista).size(), 1U);
+    EXPECT_EQ(tb::text_lines(en_lista)[0], largo.substr(0, tb::text_lines(en_lista)[0].size()))
+        << "the name's own start, whole letters only";
+    bool dibujado = false;
+    for (const auto& t : canvas.all<tb::cmd::Text>())
+        dibujado = dibujado || t.text == en_lista;
+    EXPECT_TRUE(dibujado);
+
+    abrir(game::ruta_players(id));
+    canvas.clear();
+    step();
+    ASSERT_EQ(e->namae, largo) << "the name itself is kept whole";
+    const std::string prefijo = g->texts.texto_idioma(g->global.idioma, 32);
+    std::string linea;
+    for (const auto& t : canvas.all<tb::cmd::Text>())
+        if (t.text.rfind(prefijo, 0) == 0 && t.x >= 18 && t.x <= 22 && t.y >= 12 && t.y <= 16)
+            linea = t.text;
+    ASSERT_FALSE(linea.empty());
+    canvas.draw_set_font(g->font("fnt_buttonsL"));
+    EXPECT_LE(canvas.string_width(linea) + 4, game::ancho_linea_nombre);
+    EXPECT_LT(linea.size(), prefijo.size() + largo.size() + 1) << "cut";
+    EXPECT_EQ(tb::text_lines(linea).size(), 1U);
+    // A short name is drawn whole.
+    e->namae = "A#B";
+    canvas.clear();
+    step();
+    bool corto = false;
+    for (const auto& t : canvas.all<tb::cmd::Text>())
+        corto = corto || t.text == prefijo + "A\\#B";
+    EXPECT_TRUE(corto);
 }
 
 } // namespace
