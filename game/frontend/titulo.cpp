@@ -397,6 +397,7 @@ void CTRL_titlescreen::on_alarm(int i) {
         gl.menu_menu = 0;
         guardar_fondo_menu(*this);
         gl.title_screen_come_from = 1;
+        gl.acabado_de_encender = 1;
         world().room_goto(rm_menu);
     } else if (i == timer_insignia) {
         recuadrar = 2;
