@@ -156,6 +156,7 @@ Handle World::place(std::unique_ptr<Instance> obj, KindId kind, double x, double
 }
 
 Instance* World::get(Handle h) const {
+    ++reach_;
     Instance* i = slot_of(h);
     return active(i) ? i : nullptr;
 }
@@ -168,6 +169,7 @@ void World::destroy(Instance& i) {
 }
 
 const std::vector<Handle>& World::candidates(KindId base) const {
+    ++reach_;
     if (!lists_valid_) {
         lists_.clear();
         lists_valid_ = true;
@@ -207,6 +209,7 @@ int World::instance_count() const {
 }
 
 std::vector<const Instance*> World::all_instances() const {
+    ++reach_;
     std::vector<const Instance*> out;
     out.reserve(order_.size());
     for (Handle h : order_) {
@@ -340,6 +343,8 @@ bool World::move_outside_solid(Instance& self, double dir, int max_px) const {
 
 // ---- suspension -------------------------------------------------------------------------------
 void World::suspend_all_except(Handle keep) {
+    ++reach_;
+    ++suspension_changes_;
     for (Handle h : order_) {
         Instance* i = slots_[h.slot].get();
         if (i && !i->destroyed_ && h != keep) i->suspended_ = true;
@@ -348,6 +353,8 @@ void World::suspend_all_except(Handle keep) {
 }
 
 void World::resume_all() {
+    ++reach_;
+    ++suspension_changes_;
     for (Handle h : order_) {
         Instance* i = slots_[h.slot].get();
         if (i) i->suspended_ = false;
@@ -521,32 +528,240 @@ World::BoundsKey World::bounds_key(const Instance& i) {
             i.own_shape_.has_value()};
 }
 
-void World::refresh_pass_bounds() {
-    for (Instance* i : pass_) {
-        if (i->created_frame_ >= frame_) continue;
-        SlotBounds& sb = slot_bounds_[i->id_.slot];
-        const BoundsKey k = bounds_key(*i);
-        if (!(k == sb.key)) {
-            sb.key = k;
-            sb.box = i->placed_shape().bounds;
-        }
-    }
-}
-
-void World::run_collisions() {
+void World::begin_collisions() {
     fill_pass();
     // Bounds of every instance that takes part; the others (made this frame, free slots)
     // meet nothing.
     constexpr Aabb nothing{1e300, 1e300, -1e300, -1e300};
     slot_bounds_.resize(slots_.size());
-    for (auto& sb : slot_bounds_)
+    slot_keys_.resize(slots_.size());
+    for (auto& sb : slot_bounds_) {
         sb.box = nothing;
+        sb.takes_part = false;
+    }
+    part_slots_.clear();
     for (Instance* i : pass_) {
         if (i->created_frame_ >= frame_) continue;
+        part_slots_.push_back(i->id_.slot);
         SlotBounds& sb = slot_bounds_[i->id_.slot];
-        sb.key = bounds_key(*i);
-        sb.box = i->placed_shape().bounds;
+        slot_keys_[i->id_.slot].key = bounds_key(*i);
+        const PlacedShape& p = i->placed_shape();
+        sb.box = p.bounds;
+        sb.empty = p.empty();
+        sb.order = i->order_;
+        sb.kind = i->kind_;
+        sb.takes_part = true;
     }
+}
+
+bool World::refresh_bounds(Instance& i) {
+    BoundsKey& key = slot_keys_[i.id_.slot].key;
+    const BoundsKey k = bounds_key(i);
+    if (k == key) return false;
+    key = k;
+    SlotBounds& sb = slot_bounds_[i.id_.slot];
+    const PlacedShape& p = i.placed_shape();
+    const Aabb& b = p.bounds;
+    // A turn or a new shape with the same box changes no gather.
+    if (b.x1 == sb.box.x1 && b.y1 == sb.box.y1 && b.x2 == sb.box.x2 && b.y2 == sb.box.y2 &&
+        p.empty() == sb.empty)
+        return false;
+    sb.box = b;
+    sb.empty = p.empty();
+    if (broad_phase_) {
+        ++sb.version; // its older grid entries no longer count
+        grid_insert(i.id_.slot);
+    }
+    return true;
+}
+
+bool World::refresh_pass_bounds() {
+    bool moved = false;
+    for (std::uint32_t slot : part_slots_)
+        if (refresh_bounds(*slots_[slot])) moved = true;
+    return moved;
+}
+
+bool World::is_a_cached(KindId k, KindId base) const {
+    // A kind's parents are fixed when it is first made, so an answer holds for ever.
+    const std::uint64_t key =
+        (std::uint64_t{static_cast<std::uint32_t>(k)} << 32) | static_cast<std::uint32_t>(base);
+    auto [it, fresh] = is_a_cache_.try_emplace(key, false);
+    if (fresh) it->second = is_a(k, base);
+    return it->second;
+}
+
+namespace {
+/// Finite and not inverted (infinite or overflowing sizes count as not finite).
+inline bool grid_box(const Aabb& b) {
+    return std::isfinite((b.x2 - b.x1) + (b.y2 - b.y1)) && b.x1 <= b.x2 && b.y1 <= b.y2;
+}
+/// The column or row of a coordinate, clamped into the grid (so boxes beyond its edges land
+/// in the edge cells, and two overlapping boxes always share a cell).
+inline int grid_cell(double v, double origin, double inv_cell, int count) {
+    const double c = (v - origin) * inv_cell;
+    if (!(c >= 0)) return 0;
+    if (c >= count - 1) return count - 1;
+    return static_cast<int>(c);
+}
+// A box over more cells than this is kept apart and looked at by every gather.
+constexpr int wide_cells = 16;
+} // namespace
+
+World::Span World::grid_span(const Aabb& b) const {
+    const Grid& g = grid_;
+    if (!grid_box(b)) return {.wide = true};
+    const Span sp{grid_cell(b.x1, g.x0, g.inv_cell, g.cols),
+                  grid_cell(b.y1, g.y0, g.inv_cell, g.rows),
+                  grid_cell(b.x2, g.x0, g.inv_cell, g.cols),
+                  grid_cell(b.y2, g.y0, g.inv_cell, g.rows), false};
+    if ((sp.cx2 - sp.cx1 + 1) * (sp.cy2 - sp.cy1 + 1) > wide_cells) return {.wide = true};
+    return sp;
+}
+
+void World::build_grid() {
+    Grid& g = grid_;
+    g.wide.clear();
+    for (std::uint32_t c : g.moved_cells)
+        g.moved[c].clear();
+    g.moved_cells.clear();
+    // The cells fit the participants' extent and are about as large as a typical box, so a
+    // box covers one to four cells; there are a few cells a participant at most.
+    double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300, sizes = 0;
+    int n = 0;
+    for (std::uint32_t slot : part_slots_) {
+        const SlotBounds& sb = slot_bounds_[slot];
+        if (sb.empty || !grid_box(sb.box)) continue;
+        x1 = std::min(x1, sb.box.x1);
+        y1 = std::min(y1, sb.box.y1);
+        x2 = std::max(x2, sb.box.x2);
+        y2 = std::max(y2, sb.box.y2);
+        sizes += std::max(sb.box.x2 - sb.box.x1, sb.box.y2 - sb.box.y1);
+        ++n;
+    }
+    g.x0 = g.y0 = 0;
+    g.cols = g.rows = 1;
+    g.inv_cell = 1;
+    if (n > 0) {
+        const double w = x2 - x1, h = y2 - y1;
+        double cell = std::max(sizes / n, 1.0);
+        const double most = std::max(16.0, 2.0 * n);
+        // Wider cells when the participants are few and far apart.
+        if ((w / cell + 1) * (h / cell + 1) > most)
+            cell = std::max(cell, std::sqrt(w * h / most) + std::max(w, h) / most);
+        g.x0 = x1;
+        g.y0 = y1;
+        g.inv_cell = 1 / cell;
+        g.cols = static_cast<int>(std::clamp(std::floor(w / cell) + 1, 1.0, most));
+        g.rows = static_cast<int>(std::clamp(std::floor(h / cell) + 1, 1.0, most));
+    }
+    const std::size_t cells = static_cast<std::size_t>(g.cols) * static_cast<std::size_t>(g.rows);
+    if (g.moved.size() < cells) g.moved.resize(cells);
+    // Counted first, then placed: one array for every cell.
+    g.start.assign(cells + 1, 0);
+    spans_.resize(part_slots_.size());
+    for (std::size_t k = 0; k < part_slots_.size(); ++k) {
+        const std::uint32_t slot = part_slots_[k];
+        const SlotBounds& sb = slot_bounds_[slot];
+        Span& sp = spans_[k];
+        if (sb.empty) { // an empty shape overlaps nothing
+            sp = {0, 0, -1, -1, false};
+            continue;
+        }
+        sp = grid_span(sb.box);
+        if (sp.wide) {
+            g.wide.push_back({slot, sb.version});
+            continue;
+        }
+        for (int cy = sp.cy1; cy <= sp.cy2; ++cy)
+            for (int cx = sp.cx1; cx <= sp.cx2; ++cx)
+                ++g.start[static_cast<std::size_t>(cy * g.cols + cx) + 1];
+    }
+    for (std::size_t c = 0; c < cells; ++c)
+        g.start[c + 1] += g.start[c];
+    g.items.resize(g.start[cells]);
+    for (std::size_t k = 0; k < part_slots_.size(); ++k) {
+        const Span& sp = spans_[k];
+        if (sp.wide) continue;
+        const GridEntry e{part_slots_[k], slot_bounds_[part_slots_[k]].version};
+        for (int cy = sp.cy1; cy <= sp.cy2; ++cy)
+            for (int cx = sp.cx1; cx <= sp.cx2; ++cx)
+                g.items[g.start[static_cast<std::size_t>(cy * g.cols + cx)]++] = e;
+    }
+    // Placing moved every start to the next cell's: move them back.
+    for (std::size_t c = cells; c > 0; --c)
+        g.start[c] = g.start[c - 1];
+    g.start[0] = 0;
+}
+
+void World::grid_insert(std::uint32_t slot) {
+    Grid& g = grid_;
+    const SlotBounds& sb = slot_bounds_[slot];
+    if (sb.empty) return; // an empty shape overlaps nothing
+    const GridEntry e{slot, sb.version};
+    const Span sp = grid_span(sb.box);
+    if (sp.wide) {
+        g.wide.push_back(e);
+        return;
+    }
+    for (int cy = sp.cy1; cy <= sp.cy2; ++cy) {
+        for (int cx = sp.cx1; cx <= sp.cx2; ++cx) {
+            const auto c = static_cast<std::uint32_t>(cy * g.cols + cx);
+            if (g.moved[c].empty()) g.moved_cells.push_back(c);
+            g.moved[c].push_back(e);
+        }
+    }
+}
+
+void World::gather(const Instance& a, const Aabb& box, std::span<const KindId> kinds,
+                   std::uint64_t after) {
+    gathered_.clear();
+    if (slot_bounds_[a.id_.slot].empty) return;
+    const std::uint64_t stamp = ++gather_stamp_;
+    const std::uint32_t self = a.id_.slot;
+    auto scan = [&](const GridEntry* e, const GridEntry* end) {
+        for (; e != end; ++e) {
+            SlotBounds& sb = slot_bounds_[e->slot];
+            if (e->version != sb.version || sb.seen == stamp) continue;
+            sb.seen = stamp;
+            if (sb.order <= after || e->slot == self || !aabb_overlap(box, sb.box)) continue;
+            for (KindId k : kinds) {
+                if (is_a_cached(sb.kind, k)) {
+                    gathered_.push_back({sb.order, e->slot});
+                    break;
+                }
+            }
+        }
+    };
+    const Grid& g = grid_;
+    // An inverted box can still overlap a box around it: look over the span of its corners.
+    const int cx1 = grid_cell(std::min(box.x1, box.x2), g.x0, g.inv_cell, g.cols);
+    const int cx2 = grid_cell(std::max(box.x1, box.x2), g.x0, g.inv_cell, g.cols);
+    const int cy1 = grid_cell(std::min(box.y1, box.y2), g.y0, g.inv_cell, g.rows);
+    const int cy2 = grid_cell(std::max(box.y1, box.y2), g.y0, g.inv_cell, g.rows);
+    const bool any_moved = !g.moved_cells.empty();
+    const GridEntry* items = g.items.data();
+    for (int cy = cy1; cy <= cy2; ++cy) {
+        for (int cx = cx1; cx <= cx2; ++cx) {
+            const auto c = static_cast<std::size_t>(cy * g.cols + cx);
+            scan(items + g.start[c], items + g.start[c + 1]);
+            if (any_moved) scan(g.moved[c].data(), g.moved[c].data() + g.moved[c].size());
+        }
+    }
+    scan(g.wide.data(), g.wide.data() + g.wide.size());
+    std::sort(gathered_.begin(), gathered_.end(),
+              [](const Gathered& p, const Gathered& q) { return p.order < q.order; });
+}
+
+void World::run_collisions() {
+    if (broad_phase_)
+        run_collisions_grid();
+    else
+        run_collisions_plain();
+}
+
+void World::run_collisions_plain() {
+    begin_collisions();
     for (Instance* a : pass_) {
         if (!active(a) || a->created_frame_ >= frame_) continue;
         const auto kinds = a->collides_with();
@@ -564,10 +779,11 @@ void World::run_collisions() {
             pair_scratch_.erase(std::unique(pair_scratch_.begin(), pair_scratch_.end()),
                                 pair_scratch_.end());
         }
-        Aabb ab = slot_bounds_[a->id_.slot].box;
         const std::size_t known = slot_bounds_.size();
         for (Handle h : pair_scratch_) {
-            if (h.slot >= known || !aabb_overlap(ab, slot_bounds_[h.slot].box)) continue;
+            if (h.slot >= known ||
+                !aabb_overlap(slot_bounds_[a->id_.slot].box, slot_bounds_[h.slot].box))
+                continue;
             Instance* b = get(h);
             if (!b || b == a || b->created_frame_ >= frame_) continue;
             if (!placed_overlap(a->placed_shape(), b->placed_shape())) continue;
@@ -576,9 +792,60 @@ void World::run_collisions() {
                 a->y = a->yprevious;
             }
             a->on_collision(*b);
-            if (!active(a)) break;
+            // Also when `a` is gone: the response may have moved the instances still to come.
             refresh_pass_bounds();
-            ab = slot_bounds_[a->id_.slot].box;
+            if (!active(a)) break;
+        }
+    }
+}
+
+void World::run_collisions_grid() {
+    begin_collisions();
+    build_grid();
+    const std::uint64_t suspensions = suspension_changes_;
+    for (Instance* a : pass_) {
+        if (!active(a) || a->created_frame_ >= frame_) continue;
+        // Fixed for the whole turn, as the plain pass's lists are (a response may change
+        // what collides_with answers).
+        const auto wanted = a->collides_with();
+        if (wanted.empty()) continue;
+        kinds_scratch_.assign(wanted.begin(), wanted.end());
+        ++turn_stamp_;
+        if (suspension_changes_ != suspensions) {
+            // A response earlier in this pass suspended or resumed: who is suspended as this
+            // turn begins stays out of it even if resumed during it, as in the plain pass.
+            for (Instance* p : pass_)
+                if (p->suspended_) slot_keys_[p->id_.slot].left_out = turn_stamp_;
+        }
+        const std::uint32_t as = a->id_.slot;
+        gather(*a, slot_bounds_[as].box, kinds_scratch_, 0);
+        for (std::size_t n = 0; n < gathered_.size(); ++n) {
+            const std::uint32_t s = gathered_[n].slot;
+            Instance* b = slots_[s].get();
+            if (!active(b) || slot_keys_[s].left_out == turn_stamp_) continue;
+            if (!placed_overlap(a->placed_shape(), b->placed_shape())) continue;
+            if (b->solid) {
+                a->x = a->xprevious;
+                a->y = a->yprevious;
+            }
+            const std::uint64_t reach = reach_;
+            a->on_collision(*b);
+            bool moved = false;
+            if (reach_ == reach) {
+                // The response reached nothing through the world: only these two can have
+                // changed.
+                moved = refresh_bounds(*a);
+                if (refresh_bounds(*b)) moved = true;
+            } else {
+                moved = refresh_pass_bounds();
+            }
+            if (!active(a)) break;
+            if (moved) {
+                // Look again from where `a` stands now, past the pair just visited.
+                const std::uint64_t after = slot_bounds_[s].order;
+                gather(*a, slot_bounds_[as].box, kinds_scratch_, after);
+                n = static_cast<std::size_t>(-1);
+            }
         }
     }
 }
