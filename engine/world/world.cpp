@@ -344,7 +344,6 @@ bool World::move_outside_solid(Instance& self, double dir, int max_px) const {
 // ---- suspension -------------------------------------------------------------------------------
 void World::suspend_all_except(Handle keep) {
     ++reach_;
-    ++suspension_changes_;
     for (Handle h : order_) {
         Instance* i = slots_[h.slot].get();
         if (i && !i->destroyed_ && h != keep) i->suspended_ = true;
@@ -354,7 +353,6 @@ void World::suspend_all_except(Handle keep) {
 
 void World::resume_all() {
     ++reach_;
-    ++suspension_changes_;
     for (Handle h : order_) {
         Instance* i = slots_[h.slot].get();
         if (i) i->suspended_ = false;
@@ -544,7 +542,7 @@ void World::begin_collisions() {
         if (i->created_frame_ >= frame_) continue;
         part_slots_.push_back(i->id_.slot);
         SlotBounds& sb = slot_bounds_[i->id_.slot];
-        slot_keys_[i->id_.slot].key = bounds_key(*i);
+        slot_keys_[i->id_.slot] = bounds_key(*i);
         const PlacedShape& p = i->placed_shape();
         sb.box = p.bounds;
         sb.empty = p.empty();
@@ -555,7 +553,7 @@ void World::begin_collisions() {
 }
 
 bool World::refresh_bounds(Instance& i) {
-    BoundsKey& key = slot_keys_[i.id_.slot].key;
+    BoundsKey& key = slot_keys_[i.id_.slot];
     const BoundsKey k = bounds_key(i);
     if (k == key) return false;
     key = k;
@@ -628,6 +626,8 @@ void World::build_grid() {
     // The cells fit the participants' extent and are about as large as a typical box, so a
     // box covers one to four cells; there are a few cells a participant at most.
     double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300, sizes = 0;
+    const double typical_most =
+        room_width > 0 && room_height > 0 ? std::max(room_width, room_height) / 8.0 : 1e300;
     int n = 0;
     for (std::uint32_t slot : part_slots_) {
         const SlotBounds& sb = slot_bounds_[slot];
@@ -636,13 +636,22 @@ void World::build_grid() {
         y1 = std::min(y1, sb.box.y1);
         x2 = std::max(x2, sb.box.x2);
         y2 = std::max(y2, sb.box.y2);
-        sizes += std::max(sb.box.x2 - sb.box.x1, sb.box.y2 - sb.box.y1);
+        // A few huge boxes (kept apart anyway) must not widen every cell.
+        sizes += std::min(std::max(sb.box.x2 - sb.box.x1, sb.box.y2 - sb.box.y1), typical_most);
         ++n;
     }
     g.x0 = g.y0 = 0;
     g.cols = g.rows = 1;
     g.inv_cell = 1;
-    if (n > 0) {
+    if (room_width > 0 && room_height > 0) {
+        // Strays far outside the room must not stretch the cells for everyone: beyond a room's
+        // size past its edges they share the edge cells.
+        x1 = std::max(x1, -1.0 * room_width);
+        y1 = std::max(y1, -1.0 * room_height);
+        x2 = std::min(x2, 2.0 * room_width);
+        y2 = std::min(y2, 2.0 * room_height);
+    }
+    if (n > 0 && x1 <= x2 && y1 <= y2) {
         const double w = x2 - x1, h = y2 - y1;
         double cell = std::max(sizes / n, 1.0);
         const double most = std::max(16.0, 2.0 * n);
@@ -802,7 +811,9 @@ void World::run_collisions_plain() {
 void World::run_collisions_grid() {
     begin_collisions();
     build_grid();
-    const std::uint64_t suspensions = suspension_changes_;
+    // Suspension needs nothing more: an instance suspended by a response is skipped when its
+    // pair's turn comes, as in the plain pass, and nobody can resume it within that turn (the
+    // one instance kept active meets only suspended ones).
     for (Instance* a : pass_) {
         if (!active(a) || a->created_frame_ >= frame_) continue;
         // Fixed for the whole turn, as the plain pass's lists are (a response may change
@@ -810,19 +821,12 @@ void World::run_collisions_grid() {
         const auto wanted = a->collides_with();
         if (wanted.empty()) continue;
         kinds_scratch_.assign(wanted.begin(), wanted.end());
-        ++turn_stamp_;
-        if (suspension_changes_ != suspensions) {
-            // A response earlier in this pass suspended or resumed: who is suspended as this
-            // turn begins stays out of it even if resumed during it, as in the plain pass.
-            for (Instance* p : pass_)
-                if (p->suspended_) slot_keys_[p->id_.slot].left_out = turn_stamp_;
-        }
         const std::uint32_t as = a->id_.slot;
         gather(*a, slot_bounds_[as].box, kinds_scratch_, 0);
         for (std::size_t n = 0; n < gathered_.size(); ++n) {
             const std::uint32_t s = gathered_[n].slot;
             Instance* b = slots_[s].get();
-            if (!active(b) || slot_keys_[s].left_out == turn_stamp_) continue;
+            if (!active(b)) continue;
             if (!placed_overlap(a->placed_shape(), b->placed_shape())) continue;
             if (b->solid) {
                 a->x = a->xprevious;

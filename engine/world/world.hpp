@@ -340,11 +340,6 @@ class World {
         bool takes_part = false; // active when the pass began and not made this frame
         bool empty = true;       // no shape: meets nothing
     };
-    /// What the pass compares after a response to see whether the slot's instance changed.
-    struct SlotKey {
-        BoundsKey key{};
-        std::uint64_t left_out = 0; // the turn at whose start it was suspended
-    };
     struct GridEntry {
         std::uint32_t slot;
         std::uint32_t version;
@@ -370,18 +365,17 @@ class World {
         std::uint32_t slot;
     };
     std::vector<SlotBounds> slot_bounds_;
-    std::vector<SlotKey> slot_keys_;
+    std::vector<BoundsKey> slot_keys_;      // what a response is checked against
     std::vector<std::uint32_t> part_slots_; // the participants' slots, in creation order
     std::vector<Span> spans_;               // their cells as the grid is laid out
     Grid grid_;
     std::vector<Gathered> gathered_;
     std::vector<KindId> kinds_scratch_;
-    std::uint64_t gather_stamp_ = 0, turn_stamp_ = 0;
+    std::uint64_t gather_stamp_ = 0;
     bool broad_phase_ = true;
     // Counts every way a handler reaches instances other than itself and the one it was handed
     // (handles, queries, suspension); a response that left it alone changed only those two.
     mutable std::uint64_t reach_ = 0;
-    std::uint64_t suspension_changes_ = 0;
     static BoundsKey bounds_key(const Instance& i);
     /// Fills the pass's bounds for every instance that takes part.
     void begin_collisions();
