@@ -590,31 +590,25 @@ bool World::is_a_cached(KindId k, KindId base) const {
 }
 
 namespace {
-/// Finite and not inverted (infinite or overflowing sizes count as not finite).
-inline bool grid_box(const Aabb& b) {
-    return std::isfinite((b.x2 - b.x1) + (b.y2 - b.y1)) && b.x1 <= b.x2 && b.y1 <= b.y2;
-}
 /// The column or row of a coordinate, clamped into the grid (so boxes beyond its edges land
-/// in the edge cells, and two overlapping boxes always share a cell).
-inline int grid_cell(double v, double origin, double inv_cell, int count) {
+/// in the edge cells, and the order of coordinates is kept).
+inline int grid_index(double v, double origin, double inv_cell, int count) {
     const double c = (v - origin) * inv_cell;
     if (!(c >= 0)) return 0;
     if (c >= count - 1) return count - 1;
     return static_cast<int>(c);
 }
-// A box over more cells than this is kept apart and looked at by every gather.
-constexpr int wide_cells = 16;
 } // namespace
 
-World::Span World::grid_span(const Aabb& b) const {
+int World::grid_cell_of(const Aabb& b) const {
     const Grid& g = grid_;
-    if (!grid_box(b)) return {.wide = true};
-    const Span sp{grid_cell(b.x1, g.x0, g.inv_cell, g.cols),
-                  grid_cell(b.y1, g.y0, g.inv_cell, g.rows),
-                  grid_cell(b.x2, g.x0, g.inv_cell, g.cols),
-                  grid_cell(b.y2, g.y0, g.inv_cell, g.rows), false};
-    if ((sp.cx2 - sp.cx1 + 1) * (sp.cy2 - sp.cy1 + 1) > wide_cells) return {.wide = true};
-    return sp;
+    const double w = b.x2 - b.x1, h = b.y2 - b.y1;
+    // Inverted, not finite (NaN fails every comparison) or larger than the reach: kept apart.
+    if (!(w >= 0 && h >= 0 && w <= g.reach && h <= g.reach) || !std::isfinite(b.x1) ||
+        !std::isfinite(b.y1))
+        return -1;
+    return grid_index(b.y1, g.y0, g.inv_cell, g.rows) * g.cols +
+           grid_index(b.x1, g.x0, g.inv_cell, g.cols);
 }
 
 void World::build_grid() {
@@ -623,79 +617,75 @@ void World::build_grid() {
     for (std::uint32_t c : g.moved_cells)
         g.moved[c].clear();
     g.moved_cells.clear();
-    // The cells fit the participants' extent and are about as large as a typical box, so a
-    // box covers one to four cells; there are a few cells a participant at most.
+    // The cells are about twice as large as a typical box and span the participants (strays
+    // far outside the room share the edge cells); there are a few cells a participant.
+    const bool room = room_width > 0 && room_height > 0;
+    const double typical_most = room ? std::max(room_width, room_height) / 8.0 : 1e300;
     double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300, sizes = 0;
-    const double typical_most =
-        room_width > 0 && room_height > 0 ? std::max(room_width, room_height) / 8.0 : 1e300;
     int n = 0;
     for (std::uint32_t slot : part_slots_) {
         const SlotBounds& sb = slot_bounds_[slot];
-        if (sb.empty || !grid_box(sb.box)) continue;
+        const double w = sb.box.x2 - sb.box.x1, h = sb.box.y2 - sb.box.y1;
+        if (sb.empty || !(w >= 0 && h >= 0) || !std::isfinite(w + h + sb.box.x1 + sb.box.y1))
+            continue;
         x1 = std::min(x1, sb.box.x1);
         y1 = std::min(y1, sb.box.y1);
         x2 = std::max(x2, sb.box.x2);
         y2 = std::max(y2, sb.box.y2);
         // A few huge boxes (kept apart anyway) must not widen every cell.
-        sizes += std::min(std::max(sb.box.x2 - sb.box.x1, sb.box.y2 - sb.box.y1), typical_most);
+        sizes += std::min(std::max(w, h), typical_most);
         ++n;
     }
-    g.x0 = g.y0 = 0;
-    g.cols = g.rows = 1;
-    g.inv_cell = 1;
-    if (room_width > 0 && room_height > 0) {
-        // Strays far outside the room must not stretch the cells for everyone: beyond a room's
-        // size past its edges they share the edge cells.
+    if (room) {
         x1 = std::max(x1, -1.0 * room_width);
         y1 = std::max(y1, -1.0 * room_height);
         x2 = std::min(x2, 2.0 * room_width);
         y2 = std::min(y2, 2.0 * room_height);
     }
+    g.x0 = g.y0 = 0;
+    g.cols = g.rows = 1;
+    g.cell = 1;
     if (n > 0 && x1 <= x2 && y1 <= y2) {
         const double w = x2 - x1, h = y2 - y1;
-        double cell = std::max(sizes / n, 1.0);
+        double cell = std::max(2 * sizes / n, 1.0);
         const double most = std::max(16.0, 2.0 * n);
         // Wider cells when the participants are few and far apart.
         if ((w / cell + 1) * (h / cell + 1) > most)
             cell = std::max(cell, std::sqrt(w * h / most) + std::max(w, h) / most);
         g.x0 = x1;
         g.y0 = y1;
-        g.inv_cell = 1 / cell;
+        g.cell = cell;
         g.cols = static_cast<int>(std::clamp(std::floor(w / cell) + 1, 1.0, most));
         g.rows = static_cast<int>(std::clamp(std::floor(h / cell) + 1, 1.0, most));
     }
+    g.inv_cell = 1 / g.cell;
+    g.reach = g.cell; // boxes up to a cell live in the cells
     const std::size_t cells = static_cast<std::size_t>(g.cols) * static_cast<std::size_t>(g.rows);
     if (g.moved.size() < cells) g.moved.resize(cells);
     // Counted first, then placed: one array for every cell.
     g.start.assign(cells + 1, 0);
-    spans_.resize(part_slots_.size());
+    cell_of_.resize(part_slots_.size());
     for (std::size_t k = 0; k < part_slots_.size(); ++k) {
         const std::uint32_t slot = part_slots_[k];
         const SlotBounds& sb = slot_bounds_[slot];
-        Span& sp = spans_[k];
-        if (sb.empty) { // an empty shape overlaps nothing
-            sp = {0, 0, -1, -1, false};
-            continue;
+        int c = -1;
+        if (!sb.empty) { // an empty shape overlaps nothing
+            c = grid_cell_of(sb.box);
+            if (c < 0)
+                g.wide.push_back({slot, sb.version});
+            else
+                ++g.start[static_cast<std::size_t>(c) + 1];
         }
-        sp = grid_span(sb.box);
-        if (sp.wide) {
-            g.wide.push_back({slot, sb.version});
-            continue;
-        }
-        for (int cy = sp.cy1; cy <= sp.cy2; ++cy)
-            for (int cx = sp.cx1; cx <= sp.cx2; ++cx)
-                ++g.start[static_cast<std::size_t>(cy * g.cols + cx) + 1];
+        cell_of_[k] = c;
     }
     for (std::size_t c = 0; c < cells; ++c)
         g.start[c + 1] += g.start[c];
     g.items.resize(g.start[cells]);
     for (std::size_t k = 0; k < part_slots_.size(); ++k) {
-        const Span& sp = spans_[k];
-        if (sp.wide) continue;
-        const GridEntry e{part_slots_[k], slot_bounds_[part_slots_[k]].version};
-        for (int cy = sp.cy1; cy <= sp.cy2; ++cy)
-            for (int cx = sp.cx1; cx <= sp.cx2; ++cx)
-                g.items[g.start[static_cast<std::size_t>(cy * g.cols + cx)]++] = e;
+        if (cell_of_[k] < 0) continue;
+        const std::uint32_t slot = part_slots_[k];
+        g.items[g.start[static_cast<std::size_t>(cell_of_[k])]++] = {slot,
+                                                                     slot_bounds_[slot].version};
     }
     // Placing moved every start to the next cell's: move them back.
     for (std::size_t c = cells; c > 0; --c)
@@ -708,32 +698,29 @@ void World::grid_insert(std::uint32_t slot) {
     const SlotBounds& sb = slot_bounds_[slot];
     if (sb.empty) return; // an empty shape overlaps nothing
     const GridEntry e{slot, sb.version};
-    const Span sp = grid_span(sb.box);
-    if (sp.wide) {
+    const int c = grid_cell_of(sb.box);
+    if (c < 0) {
         g.wide.push_back(e);
         return;
     }
-    for (int cy = sp.cy1; cy <= sp.cy2; ++cy) {
-        for (int cx = sp.cx1; cx <= sp.cx2; ++cx) {
-            const auto c = static_cast<std::uint32_t>(cy * g.cols + cx);
-            if (g.moved[c].empty()) g.moved_cells.push_back(c);
-            g.moved[c].push_back(e);
-        }
-    }
+    const auto cu = static_cast<std::uint32_t>(c);
+    if (g.moved[cu].empty()) g.moved_cells.push_back(cu);
+    g.moved[cu].push_back(e);
 }
 
 void World::gather(const Instance& a, const Aabb& box, std::span<const KindId> kinds,
                    std::uint64_t after) {
     gathered_.clear();
     if (slot_bounds_[a.id_.slot].empty) return;
-    const std::uint64_t stamp = ++gather_stamp_;
     const std::uint32_t self = a.id_.slot;
+    // Each participant has one current entry (older ones name an older version), so nothing
+    // is listed twice.
     auto scan = [&](const GridEntry* e, const GridEntry* end) {
         for (; e != end; ++e) {
-            SlotBounds& sb = slot_bounds_[e->slot];
-            if (e->version != sb.version || sb.seen == stamp) continue;
-            sb.seen = stamp;
-            if (sb.order <= after || e->slot == self || !aabb_overlap(box, sb.box)) continue;
+            const SlotBounds& sb = slot_bounds_[e->slot];
+            if (e->version != sb.version || sb.order <= after || e->slot == self ||
+                !aabb_overlap(box, sb.box))
+                continue;
             for (KindId k : kinds) {
                 if (is_a_cached(sb.kind, k)) {
                     gathered_.push_back({sb.order, e->slot});
@@ -743,18 +730,26 @@ void World::gather(const Instance& a, const Aabb& box, std::span<const KindId> k
         }
     };
     const Grid& g = grid_;
-    // An inverted box can still overlap a box around it: look over the span of its corners.
-    const int cx1 = grid_cell(std::min(box.x1, box.x2), g.x0, g.inv_cell, g.cols);
-    const int cx2 = grid_cell(std::max(box.x1, box.x2), g.x0, g.inv_cell, g.cols);
-    const int cy1 = grid_cell(std::min(box.y1, box.y2), g.y0, g.inv_cell, g.rows);
-    const int cy2 = grid_cell(std::max(box.y1, box.y2), g.y0, g.inv_cell, g.rows);
+    // A box that overlaps this one has its top-left corner at most `reach` up or left of it
+    // (an inverted box can still overlap a box around it: the span of its corners is used).
+    // The slack keeps rounding from hiding a corner on a cell's edge.
+    const double back = g.reach + 0.01 * g.cell;
+    const int cx1 = grid_index(std::min(box.x1, box.x2) - back, g.x0, g.inv_cell, g.cols);
+    const int cx2 = grid_index(std::max(box.x1, box.x2), g.x0, g.inv_cell, g.cols);
+    const int cy1 = grid_index(std::min(box.y1, box.y2) - back, g.y0, g.inv_cell, g.rows);
+    const int cy2 = grid_index(std::max(box.y1, box.y2), g.y0, g.inv_cell, g.rows);
     const bool any_moved = !g.moved_cells.empty();
     const GridEntry* items = g.items.data();
     for (int cy = cy1; cy <= cy2; ++cy) {
-        for (int cx = cx1; cx <= cx2; ++cx) {
-            const auto c = static_cast<std::size_t>(cy * g.cols + cx);
-            scan(items + g.start[c], items + g.start[c + 1]);
-            if (any_moved) scan(g.moved[c].data(), g.moved[c].data() + g.moved[c].size());
+        // A row's cells are side by side in the array: one run for the whole span.
+        const auto row = static_cast<std::size_t>(cy) * static_cast<std::size_t>(g.cols);
+        scan(items + g.start[row + static_cast<std::size_t>(cx1)],
+             items + g.start[row + static_cast<std::size_t>(cx2) + 1]);
+        if (any_moved) {
+            for (int cx = cx1; cx <= cx2; ++cx) {
+                const auto& m = g.moved[row + static_cast<std::size_t>(cx)];
+                scan(m.data(), m.data() + m.size());
+            }
         }
     }
     scan(g.wide.data(), g.wide.data() + g.wide.size());

@@ -334,7 +334,6 @@ class World {
     struct SlotBounds {
         Aabb box{1e300, 1e300, -1e300, -1e300};
         std::uint64_t order = 0;   // creation index
-        std::uint64_t seen = 0;    // the gather that last listed it
         std::uint32_t version = 0; // bumped when the box moves: older grid entries are stale
         KindId kind = 0;
         bool takes_part = false; // active when the pass began and not made this frame
@@ -344,21 +343,18 @@ class World {
         std::uint32_t slot;
         std::uint32_t version;
     };
-    /// The participants' boxes by cell: laid out once a frame in one array (cell by cell),
-    /// with a list per cell for boxes that moved during the pass.
+    /// The participants' boxes by the cell of their top-left corner, laid out once a frame in
+    /// one array (cell by cell), with a list per cell for boxes that moved during the pass.
+    /// No box in the cells is larger than `reach`, so a gather looks that far up and left.
     struct Grid {
-        double x0 = 0, y0 = 0, inv_cell = 1;
+        double x0 = 0, y0 = 0, cell = 1, inv_cell = 1, reach = 0;
         int cols = 1, rows = 1;
         std::vector<std::uint32_t> start; // cell c's entries are items[start[c], start[c + 1])
         std::vector<GridEntry> items;
         std::vector<std::vector<GridEntry>> moved;
         std::vector<std::uint32_t> moved_cells; // the cells whose moved list is in use
-        /// Boxes too large for the cells, or not finite: looked at by every gather.
+        /// Boxes larger than a cell, or not finite: looked at by every gather.
         std::vector<GridEntry> wide;
-    };
-    struct Span {
-        int cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
-        bool wide = false; // kept with the wide boxes instead
     };
     struct Gathered {
         std::uint64_t order;
@@ -367,11 +363,10 @@ class World {
     std::vector<SlotBounds> slot_bounds_;
     std::vector<BoundsKey> slot_keys_;      // what a response is checked against
     std::vector<std::uint32_t> part_slots_; // the participants' slots, in creation order
-    std::vector<Span> spans_;               // their cells as the grid is laid out
+    std::vector<int> cell_of_;              // their cells as the grid is laid out (-1: none)
     Grid grid_;
     std::vector<Gathered> gathered_;
     std::vector<KindId> kinds_scratch_;
-    std::uint64_t gather_stamp_ = 0;
     bool broad_phase_ = true;
     // Counts every way a handler reaches instances other than itself and the one it was handed
     // (handles, queries, suspension); a response that left it alone changed only those two.
@@ -388,8 +383,8 @@ class World {
     void build_grid();
     /// Adds a box that moved during the pass to the grid.
     void grid_insert(std::uint32_t slot);
-    /// The cells a box covers, clamped into the grid.
-    [[nodiscard]] Span grid_span(const Aabb& b) const;
+    /// The cell of a box's top-left corner; -1 for a box kept with the wide ones.
+    [[nodiscard]] int grid_cell_of(const Aabb& b) const;
     /// Fills gathered_ with the participants after `after` (creation index) of a kind in
     /// `kinds` whose boxes overlap `box`, in creation order.
     void gather(const Instance& a, const Aabb& box, std::span<const KindId> kinds,
