@@ -581,12 +581,12 @@ bool World::refresh_pass_bounds() {
 }
 
 bool World::is_a_cached(KindId k, KindId base) const {
-    // A kind's parents are fixed when it is first made, so an answer holds for ever.
-    const std::uint64_t key =
-        (std::uint64_t{static_cast<std::uint32_t>(k)} << 32) | static_cast<std::uint32_t>(base);
-    auto [it, fresh] = is_a_cache_.try_emplace(key, false);
-    if (fresh) it->second = is_a(k, base);
-    return it->second;
+    // A kind's parents are fixed when it is first made, so an answer holds for ever: a small
+    // table of recent answers, then is_a itself.
+    const auto uk = static_cast<std::uint32_t>(k), ub = static_cast<std::uint32_t>(base);
+    IsAAnswer& slot = is_a_cache_[((uk * 2654435761U) ^ (ub * 40503U)) % is_a_cache_.size()];
+    if (!slot.known || slot.kind != k || slot.base != base) slot = {k, base, is_a(k, base), true};
+    return slot.yes;
 }
 
 namespace {
@@ -715,18 +715,20 @@ void World::gather(const Instance& a, const Aabb& box, std::span<const KindId> k
     const std::uint32_t self = a.id_.slot;
     // Each participant has one current entry (older ones name an older version), so nothing
     // is listed twice.
+    KindId last_kind = no_kind; // neighbours are often of one kind: its answer is kept
+    bool last_wanted = false;
     auto scan = [&](const GridEntry* e, const GridEntry* end) {
         for (; e != end; ++e) {
             const SlotBounds& sb = slot_bounds_[e->slot];
             if (e->version != sb.version || sb.order <= after || e->slot == self ||
                 !aabb_overlap(box, sb.box))
                 continue;
-            for (KindId k : kinds) {
-                if (is_a_cached(sb.kind, k)) {
-                    gathered_.push_back({sb.order, e->slot});
-                    break;
-                }
+            if (sb.kind != last_kind) {
+                last_kind = sb.kind;
+                last_wanted = std::any_of(kinds.begin(), kinds.end(),
+                                          [&](KindId k) { return is_a_cached(sb.kind, k); });
             }
+            if (last_wanted) gathered_.push_back({sb.order, e->slot});
         }
     };
     const Grid& g = grid_;

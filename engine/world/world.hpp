@@ -16,6 +16,7 @@
 //   6. destroyed instances freed; a requested room change happens, the last request winning
 // Instances created during a frame are drawn in it and first updated and collided in the next.
 // Suspended instances are left out of every phase and every query.
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -390,7 +391,11 @@ class World {
     void gather(const Instance& a, const Aabb& box, std::span<const KindId> kinds,
                 std::uint64_t after);
     [[nodiscard]] bool is_a_cached(KindId k, KindId base) const;
-    mutable std::unordered_map<std::uint64_t, bool> is_a_cache_;
+    struct IsAAnswer {
+        KindId kind = 0, base = 0;
+        bool yes = false, known = false;
+    };
+    mutable std::array<IsAAnswer, 64> is_a_cache_{};
 
     std::unordered_map<KindId, KindId> parent_;
     std::unordered_map<KindId, const char*> kind_names_;
