@@ -648,7 +648,7 @@ void World::build_grid() {
     if (n > 0 && x1 <= x2 && y1 <= y2) {
         const double w = x2 - x1, h = y2 - y1;
         double cell = std::max(2 * sizes / n, 1.0);
-        const double most = std::max(16.0, 2.0 * n);
+        const double most = std::max(16.0, 4.0 * n);
         // Wider cells when the participants are few and far apart.
         if ((w / cell + 1) * (h / cell + 1) > most)
             cell = std::max(cell, std::sqrt(w * h / most) + std::max(w, h) / most);
@@ -659,7 +659,13 @@ void World::build_grid() {
         g.rows = static_cast<int>(std::clamp(std::floor(h / cell) + 1, 1.0, most));
     }
     g.inv_cell = 1 / g.cell;
-    g.reach = g.cell; // boxes up to a cell live in the cells
+    // Boxes up to a cell live in the cells; a gather looks back as far as the largest of them.
+    g.reach = 0;
+    for (std::uint32_t slot : part_slots_) {
+        const Aabb& b = slot_bounds_[slot].box;
+        const double size = std::max(b.x2 - b.x1, b.y2 - b.y1);
+        if (size <= g.cell && size > g.reach) g.reach = size;
+    }
     const std::size_t cells = static_cast<std::size_t>(g.cols) * static_cast<std::size_t>(g.rows);
     if (g.moved.size() < cells) g.moved.resize(cells);
     // Counted first, then placed: one array for every cell.
