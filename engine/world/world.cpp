@@ -566,7 +566,7 @@ bool World::refresh_bounds(Instance& i) {
         return false;
     sb.box = b;
     sb.empty = p.empty();
-    if (broad_phase_) {
+    if (grid_live_) {
         ++sb.version; // its older grid entries no longer count
         grid_insert(i.id_.slot);
     }
@@ -766,10 +766,13 @@ void World::gather(const Instance& a, const Aabb& box, std::span<const KindId> k
 }
 
 void World::run_collisions() {
-    if (broad_phase_)
+    // Chosen once a pass, so a response that switches the grid cannot leave it half kept.
+    grid_live_ = broad_phase_;
+    if (grid_live_)
         run_collisions_grid();
     else
         run_collisions_plain();
+    grid_live_ = false;
 }
 
 void World::run_collisions_plain() {

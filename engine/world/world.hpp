@@ -354,7 +354,7 @@ class World {
         std::vector<GridEntry> items;
         std::vector<std::vector<GridEntry>> moved;
         std::vector<std::uint32_t> moved_cells; // the cells whose moved list is in use
-        /// Boxes larger than a cell, or not finite: looked at by every gather.
+        /// Boxes larger than `reach`, inverted or not finite: looked at by every gather.
         std::vector<GridEntry> wide;
     };
     struct Gathered {
@@ -368,7 +368,7 @@ class World {
     Grid grid_;
     std::vector<Gathered> gathered_;
     std::vector<KindId> kinds_scratch_;
-    bool broad_phase_ = true;
+    bool broad_phase_ = true, grid_live_ = false;
     // Counts every way a handler reaches instances other than itself and the one it was handed
     // (handles, queries, suspension); a response that left it alone changed only those two.
     mutable std::uint64_t reach_ = 0;
