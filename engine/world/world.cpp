@@ -761,8 +761,9 @@ void World::gather(const Instance& a, const Aabb& box, std::span<const KindId> k
         }
     }
     scan(g.wide.data(), g.wide.data() + g.wide.size());
-    std::sort(gathered_.begin(), gathered_.end(),
-              [](const Gathered& p, const Gathered& q) { return p.order < q.order; });
+    if (gathered_.size() > 1)
+        std::sort(gathered_.begin(), gathered_.end(),
+                  [](const Gathered& p, const Gathered& q) { return p.order < q.order; });
 }
 
 void World::run_collisions() {
