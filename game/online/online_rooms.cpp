@@ -1,5 +1,7 @@
 #include "game/online/online_rooms.hpp"
 
+#include <cstdlib>
+
 #include "game/online/bonus_vidas.hpp"
 #include "game/online/cuentas.hpp"
 #include "game/online/galeria.hpp"
@@ -7,6 +9,7 @@
 #include "game/online/galeria_subir.hpp"
 #include "game/online/pantallas_web.hpp"
 #include "game/online/rankings.hpp"
+#include "game/online/retos.hpp"
 #include "game/online/version.hpp"
 #include "game/shell/dialogs/message_end.hpp"
 #include "game/shell/fades.hpp"
@@ -59,6 +62,34 @@ void si_falta(Game& g, tb::RoomDef def) {
     if (g.world.room_id(def.name) == tb::no_room) g.world.add_room(std::move(def));
 }
 
+void registrar_retos(Game& game) {
+    tb::World& w = game.world;
+    w.add_room(sala("rm_lista_retos", con_fundido<lista_retos>));
+    w.add_room(sala("rm_reto_buscar_oponente", con_fundido<buscar_usuarios_escribir>));
+    w.add_room(sala("rm_reto_resultado", con_fundido<ctrl_reto_resultado>));
+    por_numero<pregunta_agregar_reto>(game);
+    ShellHooks& h = game.hooks;
+    h.lista_retos_fila = [&w] {
+        RetoElegido r;
+        const auto* l = w.first<lista_retos>();
+        if (!l || l->newi >= l->tu_turno.size()) return r;
+        const EntradaReto& e = l->tu_turno[l->newi];
+        r.newid = e.id;
+        r.newnamae = e.rival;
+        r.newestado = e.campo2;
+        r.other_record = std::atof(e.campo3.c_str());
+        return r;
+    };
+    h.lista_retos_clicado_0 = [&w] { w.each<lista_retos>([](lista_retos& l) { l.clicado = 0; }); };
+    h.buscar_usuarios_clicado_0 = [&w] {
+        w.each<buscar_usuarios>([](buscar_usuarios& b) { b.clicado = 0; });
+    };
+    h.buscar_usuarios_escribir_busqueda = [&w]() -> std::string* {
+        auto* e = w.first<buscar_usuarios_escribir>();
+        return e ? &e->busqueda : nullptr;
+    };
+}
+
 } // namespace
 
 void register_online_rooms(Game& game) {
@@ -74,6 +105,7 @@ void register_online_rooms(Game& game) {
 
     por_numero<alert_activando_bonus_vidas>(game);
     registrar_galeria(game);
+    registrar_retos(game);
 
     // Where the alerts and the offer lead, until their own screens are registered.
     si_falta(game, sala(room::configuracion, [](tb::World& wd) {

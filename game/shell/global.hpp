@@ -111,6 +111,7 @@ struct SharedRunGlobals {
     std::string id_reto_elegido;
     double reto_puntos_J1_comparar = 0; // the rival's time to beat, frames
     std::string reto_nombre_Jotro;
+    std::string reto_identidad_para_borrarlo; // the finished challenge whose result is viewed
     double reto_puntos_J2_comparar = 0;
     int poder_borrar_reto = 0;
     // LAN battle.

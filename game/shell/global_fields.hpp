@@ -119,6 +119,7 @@ inline constexpr std::array global_fields = {
     GlobalField{"id_reto_elegido", &Global::id_reto_elegido},
     GlobalField{"reto_puntos_J1_comparar", &Global::reto_puntos_J1_comparar},
     GlobalField{"reto_nombre_Jotro", &Global::reto_nombre_Jotro},
+    GlobalField{"reto_identidad_para_borrarlo", &Global::reto_identidad_para_borrarlo},
     GlobalField{"reto_puntos_J2_comparar", &Global::reto_puntos_J2_comparar},
     GlobalField{"poder_borrar_reto", &Global::poder_borrar_reto},
     GlobalField{"online_waiting_personaje_elegido", &Global::online_waiting_personaje_elegido},

@@ -54,6 +54,10 @@ struct ShellHooks {
     /// Objects made by number that live in other parts (the online dialogs 215, 228, 229,
     /// 230, 233, 235, 267): number -> creation at (x, y).
     std::map<int, std::function<tb::Handle(tb::World&, double x, double y)>> objetos_por_numero;
+    /// Objects of other parts that a screen makes by kind name (the challenge result's
+    /// `confeti`, `tristeza_perdedor` and `sumador_monedas_menus`): name -> creation at (x, y).
+    std::map<std::string, std::function<tb::Handle(tb::World&, double x, double y)>, std::less<>>
+        objetos_por_nombre;
 
     // ---- seams of the front end ----
     /// Creations that later parts add to a front-end room, by room name, run in order after
