@@ -170,12 +170,16 @@ void lista_retos::on_draw(tb::Canvas& c) {
         c.draw_set_color(tb::make_color_rgb(0xfd, 0xf6, 0xe3));
         c.draw_rectangle(v.x + 40, arriba, v.x + v.w - 40, arriba + alto, false);
         c.draw_set_color(tb::c_white);
+        c.draw_set_font(g.font("fnt_buttonsSXL"));
+        c.draw_set_valign(tb::VAlign::Middle);
         c.draw_set_halign(tb::HAlign::Left);
         draw_text_border(c, v.x + 56, arriba + 22, ui::texto(g, titulo), 2);
         int pulsado = -1;
         for (std::size_t k = 0; k < filas.size(); ++k) {
             const EntradaReto& f = filas[k];
             const double y = y_fila(tipo, k);
+            c.draw_set_font(g.font("fnt_buttonsSXL"));
+            c.draw_set_valign(tb::VAlign::Middle); // the row's buttons leave it at the top
             c.draw_set_halign(tb::HAlign::Left);
             draw_text_border(c, v.x + 72, y, f.rival, 2);
             std::string medio = "[";

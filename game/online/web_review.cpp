@@ -9,6 +9,7 @@
 #include "game/online/galeria_personaje.hpp"
 #include "game/online/galeria_subir.hpp"
 #include "game/online/rankings.hpp"
+#include "game/online/retos.hpp"
 #include "game/shell/dialogs/boton_base.hpp"
 #include "game/shell/texts.hpp"
 
@@ -116,6 +117,21 @@ void web_review::on_create() {
             "pirata|barco|loro|$ana"));
         g.gallery_downloading_surface = png_de(game(), garabato_de_muestra(0));
         w.create<galeria_online_download>(0, 0);
+    } else if (escena == "challenge_list") {
+        w.create<lista_retos>(0, 0);
+    } else if (escena == "challenge_search") {
+        if (auto* e = w.spawn<buscar_usuarios_escribir>(0, 0)) {
+            e->alarm[0] = -1;
+            e->busqueda = "be";
+            e->alarm[1] = 1;
+        }
+    } else if (escena == "challenge_result") {
+        g.reto_puntos_J1_comparar = 5400;
+        g.reto_puntos_J2_comparar = 5399;
+        g.reto_nombre_Jotro = "bea";
+        g.retos_online_visto_del_reves = 0;
+        g.poder_borrar_reto = 0;
+        w.create<ctrl_reto_resultado>(0, 0);
     } else if (escena == "gallery_upload") {
         if (auto id =
                 save_character(game(), "Capitán Ñandú",
@@ -149,6 +165,16 @@ void web_review::on_step() {
         } else if (escena == "bonus_offer" || escena == "bonus_spent") {
             if (auto* s = w.first<ctrl_bonus_credits_lives>()) p = &s->post;
             texto = "Success.";
+        } else if (escena == "challenge_list") {
+            if (auto* s = w.first<lista_retos>()) {
+                responder(w, s->post_end, "11|bea|3930|3100;12|leo|5400|7200;[::::]");
+                responder(w, s->post_tuturno, "13|eva|0|0;14|Supercalifragilístico|1|4500;[::::]");
+                p = &s->post_suturno;
+            }
+            texto = "15|tim|2400;[::::]";
+        } else if (escena == "challenge_search") {
+            if (auto* s = w.first<buscar_usuarios>()) p = &s->post;
+            texto = "bea|2;beatriz|5;abel|9;[::::]";
         } else if (escena == "gallery_view") {
             if (auto* s = w.first<galeria_online_loading>()) p = &s->post;
             texto = lista_muestra;

@@ -3,8 +3,8 @@
 // from the service, so the headless runner can show how it looks without a service. The
 // scene comes from TUMBOLT_REVIEW_WEB: login_wait, login_good, register_taken, ranking1,
 // ranking2, bonus_offer, bonus_spent, gallery_view, gallery_page, gallery_own or
-// gallery_upload (default ranking2); TUMBOLT_REVIEW_LANG=0 shows it in
-// Spanish.
+// gallery_upload, challenge_list, challenge_search or challenge_result (default ranking2);
+// TUMBOLT_REVIEW_LANG=0 shows it in Spanish.
 #ifdef TUMBOLT_TEST_BUILD
 #include <string>
 
