@@ -21,7 +21,7 @@ constexpr int pregunta_empezar_reto = 216;
 constexpr const char* sala_lista = "rm_lista_retos";
 constexpr const char* sala_buscar = "rm_reto_buscar_oponente";
 constexpr const char* sala_resultado = "rm_reto_resultado";
-constexpr double alto_fila = 70;
+constexpr double alto_fila = 70, titulo_panel = 30;
 constexpr std::string_view faltan_datos = "\xC2\xA1"
                                           "Faltan datos, error!";
 
@@ -102,11 +102,14 @@ std::string tiempo_reto(std::string_view frames) {
 // ---- challenge list ------------------------------------------------------------------------
 
 double lista_retos::y_fila(ListaRetos lista, std::size_t k) const {
-    double y = y_buscar() + 70;
-    const auto panel = [&](std::size_t n) { return 44 + alto_fila * static_cast<double>(n) + 20; };
+    // The content is exactly 284 + 70 n px tall: the search button above 180, then three
+    // panels of a 30-px title and 70 px per entry, 4 px apart, and a 6-px margin. So it is
+    // taller than a 603-px view from 5 entries on, and the lowest offset shows its end.
+    double y = 180 + scroll;
+    const auto panel = [&](std::size_t n) { return titulo_panel + alto_fila * n + 4; };
     if (lista != ListaRetos::resultados) y += panel(resultados.size());
     if (lista == ListaRetos::esperando) y += panel(tu_turno.size());
-    return y + 44 + alto_fila * static_cast<double>(k) + alto_fila / 2;
+    return y + titulo_panel + alto_fila * static_cast<double>(k) + alto_fila / 2;
 }
 
 void lista_retos::on_create() {
@@ -163,8 +166,8 @@ void lista_retos::on_draw(tb::Canvas& c) {
     c.draw_set_font(g.font("fnt_buttonsSXL"));
     c.draw_set_valign(tb::VAlign::Middle);
     const auto panel = [&](ListaRetos tipo, int titulo, const std::vector<EntradaReto>& filas) {
-        const double arriba = y_fila(tipo, 0) - alto_fila / 2 - 44;
-        const double alto = 44 + alto_fila * static_cast<double>(filas.size());
+        const double arriba = y_fila(tipo, 0) - alto_fila / 2 - titulo_panel;
+        const double alto = titulo_panel + alto_fila * static_cast<double>(filas.size());
         c.draw_set_color(tb::make_color_rgb(0x1b, 0x1b, 0x24));
         c.draw_rectangle(v.x + 38, arriba - 2, v.x + v.w - 38, arriba + alto + 2, false);
         c.draw_set_color(tb::make_color_rgb(0xfd, 0xf6, 0xe3));
@@ -173,7 +176,7 @@ void lista_retos::on_draw(tb::Canvas& c) {
         c.draw_set_font(g.font("fnt_buttonsSXL"));
         c.draw_set_valign(tb::VAlign::Middle);
         c.draw_set_halign(tb::HAlign::Left);
-        draw_text_border(c, v.x + 56, arriba + 22, ui::texto(g, titulo), 2);
+        draw_text_border(c, v.x + 56, arriba + titulo_panel / 2 + 1, ui::texto(g, titulo), 2);
         int pulsado = -1;
         for (std::size_t k = 0; k < filas.size(); ++k) {
             const EntradaReto& f = filas[k];
