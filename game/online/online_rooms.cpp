@@ -69,6 +69,8 @@ void registrar_retos(Game& game) {
     w.add_room(sala("rm_reto_resultado", con_fundido<ctrl_reto_resultado>));
     por_numero<pregunta_agregar_reto>(game);
     ShellHooks& h = game.hooks;
+    h.room_extras["rm_menu"].push_back(
+        [](tb::World& wd) { (void)wd.create<notificaciones_retos>(0, 0); });
     h.lista_retos_fila = [&w] {
         RetoElegido r;
         const auto* l = w.first<lista_retos>();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "game/frontend/menu_principal.hpp"
 #include "game/online/pantallas_web.hpp"
 #include "game/online/web_wire.hpp"
 #include "game/shell/adverts.hpp"
@@ -380,8 +381,8 @@ void ctrl_reto_resultado::on_alarm(int i) {
         for (int k = 0; k < 6; ++k)
             crear_por_nombre(g, "confeti", world().cosmetic_rng().random(w), -80);
         alarm[timer_fiesta] = 30;
-        if (!ui::find_object_named(world(), "sumador_monedas_menus"))
-            crear_por_nombre(g, "sumador_monedas_menus", 0, 0);
+        // The coin adder makes itself only while none exists: one coin per visit.
+        if (g.hooks.sumador_monedas_menus) g.hooks.sumador_monedas_menus(world());
     } else if (i == timer_luto) {
         crear_por_nombre(g, "tristeza_perdedor", 0, 0);
     }
@@ -449,18 +450,38 @@ void notificaciones_retos::on_async(const tb::AsyncEvent& e) {
     }
 }
 
+const menuscreenCTRL* notificaciones_retos::menu() const {
+    // The main menu is the front end's; it is found by its kind's name and only read.
+    return static_cast<const menuscreenCTRL*>(ui::find_object_named(world(), "menuscreenCTRL"));
+}
+
+bool notificaciones_retos::lugar(double& bx, double& by) const {
+    const menuscreenCTRL* m = menu();
+    if (!m || m->trans_alpha > 0) return false;
+    const int pagina = global().menu_menu;
+    if (pagina == 1) return false;
+    const double w = world().room_width > 0 ? world().room_width : view_rect(world()).w;
+    // The top-left corner of the 600 x 128 entry: Time Trial on the first page, Challenges
+    // on the time-trial page.
+    bx = w / 2 + m->trans_x - 300;
+    by = (pagina == 0 ? 452 : 312) - 64;
+    return true;
+}
+
 void notificaciones_retos::on_alarm(int i) {
     if (i != 0) return;
     alarm[0] = 180;
-    if (encendido != 0)
-        game().particles.effect(tb::EffectKind::Ring, x, y, tb::EffectSize::Large,
+    double bx = x, by = y;
+    if (encendido != 0 && lugar(bx, by))
+        game().particles.effect(tb::EffectKind::Ring, bx, by, tb::EffectSize::Large,
                                 tb::make_color_rgb(0xe2, 0x3d, 0x28));
 }
 
 void notificaciones_retos::on_draw(tb::Canvas& c) {
-    if (encendido == 0) return;
+    double bx = x, by = y;
+    if (encendido == 0 || !lugar(bx, by)) return;
     const tb::SpriteId s = game().sprite("spr_notificacion_retos");
-    c.draw_sprite_ext(s, 0, x, y, 1, 1, 0, tb::c_white, 1);
+    c.draw_sprite_ext(s, 0, bx, by, 1, 1, 0, tb::c_white, 1);
 }
 
 } // namespace game

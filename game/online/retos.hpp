@@ -143,8 +143,11 @@ class ctrl_reto_resultado : public Object {
 };
 
 // ---- badge ---------------------------------------------------------------------------------
+class menuscreenCTRL;
 /// Placed in the main menu: lights when a result or a turn waits, with a red ring every 180
-/// frames; "IOException" removes it; logged out it removes itself at once.
+/// frames; "IOException" removes it; logged out it removes itself at once. It shows at the
+/// corner of the Time Trial entry (first page) or of the Challenges entry (time-trial page),
+/// sliding with the pages, and hides while the menu's cover fade shows.
 class notificaciones_retos : public Object {
     TB_KIND(notificaciones_retos, Object, 6905)
   public:
@@ -156,6 +159,11 @@ class notificaciones_retos : public Object {
     PeticionWeb post_end{LecturaEstado::solo_completa};
     PeticionWeb post_tuturno{LecturaEstado::solo_completa};
     int encendido = 0;
+
+  private:
+    [[nodiscard]] const menuscreenCTRL* menu() const;
+    /// Where the badge shows now, false while it must not show.
+    bool lugar(double& bx, double& by) const;
 };
 
 } // namespace game

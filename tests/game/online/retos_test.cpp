@@ -2,6 +2,7 @@
 // result screen and the badge.
 #include "game/online/retos.hpp"
 
+#include "game/frontend/frontend_rooms.hpp"
 #include "game/shell/adverts.hpp"
 #include "game/shell/header.hpp"
 #include "tests/game/online/web_fixture.hpp"
@@ -40,7 +41,10 @@ class Retos : public Web {
         gl().cuenta_password = "pw";
         gl().cuenta_conectada = 1;
         h->game->services.message_box = &caja;
-        for (const char* n : {"confeti", "tristeza_perdedor", "sumador_monedas_menus"}) {
+        h->game->hooks.sumador_monedas_menus = [this](tb::World&) {
+            ++creados["sumador_monedas_menus"];
+        };
+        for (const char* n : {"confeti", "tristeza_perdedor"}) {
             h->game->hooks.objetos_por_nombre[n] = [this, n](tb::World&, double, double) {
                 ++creados[n];
                 return tb::Handle{};
@@ -129,7 +133,7 @@ TEST_F(Retos, TheResultNamesTheLongerTimeAndCelebratesOrMourns) {
     auto* r = resultado(5400, 5399, 0, 1);
     EXPECT_TRUE(muestra("Winner:#ana"));
     EXPECT_GE(creados["confeti"], 6);
-    EXPECT_EQ(creados["sumador_monedas_menus"], 1);
+    EXPECT_GE(creados["sumador_monedas_menus"], 1); // the adder itself keeps to one at a time
     EXPECT_EQ(creados["tristeza_perdedor"], 0);
     EXPECT_EQ(r->salida, 1);
     EXPECT_EQ(gl().poder_borrar_reto, 0);
@@ -239,6 +243,31 @@ TEST_F(Retos, TheBadge) {
             EXPECT_EQ(n->encendido != 0, c.encendida);
         }
     }
+}
+
+TEST_F(Retos, TheBadgeShowsOnTheMainMenusTimeTrialEntry) {
+    ASSERT_FALSE(tb::load_sprite_manifest(TUMBOLT_ASSET_DIR, h->sprites));
+    game::register_frontend_rooms(*h->game);
+    game::register_online_rooms(*h->game); // after the front end, as the app does
+    http.reply("/tmb/tmb_buscar_retos_end.php", "1|bea|60|30;[::::]", 2);
+    http.reply("/tmb/tmb_buscar_retos_tuturno.php", "[::::]", 2);
+    gl().menu_menu = 0;
+    go("rm_menu");
+    ASSERT_TRUE(world().any<game::notificaciones_retos>());
+    const tb::SpriteId badge = h->game->sprite("spr_notificacion_retos");
+    ASSERT_TRUE(run_until(60, [&] {
+        h->canvas.clear();
+        step();
+        for (const auto& im : h->canvas.all<tb::cmd::Image>())
+            if (im.image.id == badge) return true;
+        return false;
+    }));
+    for (const auto& im : h->canvas.all<tb::cmd::Image>())
+        if (im.image.id == badge) {
+            // The entry's top-left corner: 600 x 128 centred at (W / 2, 452).
+            EXPECT_DOUBLE_EQ(im.x, world().room_width / 2 - 300);
+            EXPECT_DOUBLE_EQ(im.y, 452 - 64);
+        }
 }
 
 } // namespace
