@@ -55,7 +55,7 @@ struct ShellHooks {
     /// 230, 233, 235, 267): number -> creation at (x, y).
     std::map<int, std::function<tb::Handle(tb::World&, double x, double y)>> objetos_por_numero;
     /// Objects of other parts that a screen makes by kind name (the challenge result's
-    /// `confeti`, `tristeza_perdedor` and `sumador_monedas_menus`): name -> creation at (x, y).
+    /// `confeti` and `tristeza_perdedor`): name -> creation at (x, y). None by default.
     std::map<std::string, std::function<tb::Handle(tb::World&, double x, double y)>, std::less<>>
         objetos_por_nombre;
 
