@@ -4,6 +4,7 @@
 #include "game/characters/character_rooms.hpp"
 #include "game/characters/personajes_internos.hpp"
 #include "game/frontend/frontend_rooms.hpp"
+#include "game/online/online_rooms.hpp"
 #include "game/shell/rooms.hpp"
 #if TUMBOLT_TEST_BUILD
 #include "game/characters/character_sheet.hpp"
@@ -16,6 +17,7 @@ AppGame::AppGame(tb::Canvas& canvas, tb::Audio& audio, game::Paths paths, game::
     game::register_shell_rooms(game);
     game::register_character_rooms(game);
     game::register_frontend_rooms(game);
+    game::register_online_rooms(game);
     // The first run writes the four default characters.
     game.cargar_personajes_default = [](game::Game& g) {
         (void)game::cargar_personajes_default(g);
