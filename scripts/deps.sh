@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
     libcurl4-openssl-dev ca-certificates libasio-dev libsecret-1-dev
-    libcpp-httplib-dev libsqlite3-dev
+    libcpp-httplib-dev libsqlite3-dev libssl-dev
     openssl
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-comic-neue fonts-dejavu-core
