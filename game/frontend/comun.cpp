@@ -1,5 +1,7 @@
 #include "game/frontend/comun.hpp"
 
+#include "engine/io/lan.hpp"
+
 namespace game {
 
 std::string texto(const Game& g, int id) {
@@ -37,6 +39,19 @@ void poner_banner_abajo(Game& g) {
     const int dh = g.services.display->display_height();
     a->add_banner_at(g.global.publicidad_id, 0, (dw - a->banner_width()) / 2,
                      dh - a->banner_height() - 2);
+}
+
+bool envio_seguro(std::string_view url) {
+    if (url.starts_with("https://")) return true;
+    if (!url.starts_with("http://")) return false;
+    std::string_view host = url.substr(7);
+    host = host.substr(0, host.find('/'));
+    if (host.starts_with('[')) {
+        host = host.substr(1, host.find(']') == std::string_view::npos ? 0 : host.find(']') - 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    return host == "localhost" || tb::io::is_loopback_address(host);
 }
 
 int fecha_hoy(const Game& g) {

@@ -24,6 +24,10 @@ void ganar_moneda(Global& g);
 /// Android: the advert banner centred at the bottom of the display, 2 px above its edge.
 void poner_banner_abajo(Game& g);
 
+/// Whether a request that carries the account's password may go to `url`: https anywhere,
+/// plain http only to this machine (127.0.0.0/8, ::1, localhost).
+[[nodiscard]] bool envio_seguro(std::string_view url);
+
 /// Today's local date as YYYYMMDD, the form the chest keeps.
 [[nodiscard]] int fecha_hoy(const Game& g);
 

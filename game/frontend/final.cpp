@@ -35,14 +35,16 @@ void ending_of_the_game::on_create() {
     g.audio().stop_all();
     preparar_sala_menu(*this);
     resoluciones(g);
-    // Sent with whatever account is stored, none included: the service's answer decides.
-    if (g.services.http)
+    // Sent with whatever account is stored, none included: the service's answer decides. The
+    // body carries the password, so it never goes in the clear beyond this machine: such a
+    // base counts as a failed request.
+    const std::string url = g.services.base_servicio_1 + ruta_informe_final;
+    if (g.services.http && envio_seguro(url))
         post = g.services.http->post_form(
-            g.services.base_servicio_1 + ruta_informe_final,
-            {{"name", gl.cuenta_nombre}, {"password", gl.cuenta_password}});
+            url, {{"name", gl.cuenta_nombre}, {"password", gl.cuenta_password}});
     const ViewRect v = view_rect(world());
     spinner_ = world().create<loading_effect>(v.x + 64, world().room_height - 64);
-    alarm[timer_espera] = espera_frames;
+    alarm[timer_espera] = post < 0 ? 1 : espera_frames;
 }
 
 void ending_of_the_game::abrir_fallo() {

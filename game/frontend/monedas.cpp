@@ -225,9 +225,10 @@ void sumador_monedas_menus_indef::on_draw(tb::Canvas& c) {
     const ViewRect v = view_rect(world());
     c.draw_set_font(game().font("fnt_ready_go"));
     c.draw_set_halign(tb::HAlign::Center);
-    c.draw_set_valign(tb::VAlign::Top);
+    c.draw_set_valign(tb::VAlign::Middle);
     draw_text_border(c, v.x + v.w / 2, 160, "+" + std::to_string(premio), 4);
     c.draw_set_halign(tb::HAlign::Left);
+    c.draw_set_valign(tb::VAlign::Top);
 }
 
 } // namespace game

@@ -161,6 +161,7 @@ void trofeo_base::on_create() {
     gravedad = d[0];
     giro = d[1];
     depth = -10;
+    x = view_rect(world()).x + view_rect(world()).w - 80;
 }
 
 void trofeo_base::on_step() {

@@ -1,5 +1,6 @@
 // The ending's completion report against a scripted web service: acceptance, refusal, failure
 // and silence, clicks before and after, Restart.
+#include "game/frontend/comun.hpp"
 #include "game/frontend/final.hpp"
 #include "game/shell/fades.hpp"
 #include "tests/game/frontend/frontend_fixture.hpp"
@@ -93,6 +94,23 @@ TEST_F(Ending, RestartSendsAgainAndCountsFromZero) {
     const auto inicio = h.frame();
     ASSERT_TRUE(h.run_until(500, [&] { return dialogo_abierto() != -1; }));
     EXPECT_NEAR(static_cast<double>(h.frame() - inicio), 480, 2);
+}
+
+TEST_F(Ending, ThePasswordNeverGoesInTheClearBeyondThisMachine) {
+    h.game->services.base_servicio_1 = "http://service.example";
+    entrar("rm_final_del_juego");
+    step(2);
+    EXPECT_TRUE(http.requests().empty());
+    EXPECT_EQ(dialogo_abierto(), 266); // as a failed request
+}
+
+TEST(EndingReply, SafeBases) {
+    for (const char* u : {"https://service.example/x", "http://127.0.0.1:48731/x",
+                          "http://localhost/x", "http://[::1]:80/x"})
+        EXPECT_TRUE(game::envio_seguro(u)) << u;
+    for (const char* u : {"http://service.example/x", "http://127.0.0.1.example/x",
+                          "ftp://127.0.0.1/x", "http://[::2]/x", ""})
+        EXPECT_FALSE(game::envio_seguro(u)) << u;
 }
 
 TEST(EndingReply, SuccessAnywhereInTheText) {
