@@ -3,6 +3,7 @@
 #include "app/test_room.hpp"
 #include "game/characters/character_rooms.hpp"
 #include "game/characters/personajes_internos.hpp"
+#include "game/fight/match_rooms.hpp"
 #include "game/frontend/frontend_rooms.hpp"
 #include "game/online/online_rooms.hpp"
 #include "game/online/version.hpp"
@@ -17,6 +18,7 @@ AppGame::AppGame(tb::Canvas& canvas, tb::Audio& audio, game::Paths paths, game::
     : game(canvas, audio, std::move(paths), services) {
     game::register_shell_rooms(game);
     game::register_character_rooms(game);
+    game::register_match_rooms(game);
     game::register_frontend_rooms(game);
     game::register_online_rooms(game);
     // The title screen's version line: the version check sits in the title room and the title

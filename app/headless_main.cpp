@@ -2,21 +2,65 @@
 // driver, writes chosen frames as PNG and prints state hashes and named values.
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/app_game.hpp"
+#include "game/fight/ctrl_nivel.hpp"
+#include "game/fight/match_rooms.hpp"
+#include "game/fight/player_model.hpp"
 #include "game/shell/global_fields.hpp"
 #include "game/shell/platform_profile.hpp"
 #include "platform/headless/runner.hpp"
 #include "platform/sdl/sdl_image.hpp"
 
+namespace {
+
+// The match options, taken out of the command line before the runner reads the rest:
+// --mode NAME (one of the six mode strings) and --level ID (a level id for get_nivel).
+struct MatchOptions {
+    std::string mode, level;
+};
+
+bool take_match_options(std::vector<char*>& args, MatchOptions& m, std::string& error) {
+    for (std::size_t i = 1; i < args.size();) {
+        const std::string a = args[i];
+        if (a != "--mode" && a != "--level") {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return false;
+        }
+        (a == "--mode" ? m.mode : m.level) = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    if (!m.level.empty() && m.mode.empty()) m.mode = "Aventura";
+    if (!m.mode.empty() && !game::es_modo_de_juego(m.mode)) {
+        error = "no such mode " + m.mode;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     tbh::RunOptions opt;
     std::string error;
-    if (!tbh::parse_args(argc, argv, opt, error)) {
+    std::vector<char*> args(argv, argv + argc);
+    MatchOptions match;
+    if (!take_match_options(args, match, error) ||
+        !tbh::parse_args(static_cast<int>(args.size()), args.data(), opt, error)) {
         if (!error.empty()) std::cerr << "tumbolt_headless: " << error << "\n";
-        std::cerr << tbh::usage();
+        std::cerr << tbh::usage() << "                        [--mode NAME] [--level ID]\n";
         return error.empty() ? 0 : 2;
     }
+    // A match starts in the play room, set up as the way into it would leave it.
+    if (!match.mode.empty() && opt.room.empty()) opt.room = "rm_play";
     std::unique_ptr<app::AppGame> game;
     tbsdl::SdlImageCodec codec;
     // A display whose shape gives exactly the asked width, so start-up computes that width.
@@ -39,6 +83,7 @@ int main(int argc, char** argv) {
             g.game_width = opt.width;
             g.game_height = opt.height;
         }
+        if (!match.mode.empty()) (void)game::preparar_partida(game->game, match.mode, match.level);
         return game->game.world;
     };
     // Every shared global by its name, read from the game the world belongs to.
@@ -47,6 +92,31 @@ int main(int argc, char** argv) {
             in.add_global(std::string(f.name), [&game, &f](const tb::World&) {
                 return game::global_text(game->game.global, f);
             });
+    };
+    // The match's fields that a run is checked by.
+    hooks.inspect = [inspect = hooks.inspect](tbh::Inspector& in) {
+        inspect(in);
+        const auto ctrl = [&in](const char* name, auto member) {
+            in.add_field(name, [member](const tb::Instance& i) -> std::optional<std::string> {
+                const auto* c = dynamic_cast<const game::CTRL_nivel*>(&i);
+                if (!c) return std::nullopt;
+                return tbh::format_value(c->*member);
+            });
+        };
+        ctrl("vidas1", &game::CTRL_nivel::vidas1);
+        ctrl("vidas2", &game::CTRL_nivel::vidas2);
+        ctrl("ready", &game::CTRL_nivel::ready);
+        ctrl("warning", &game::CTRL_nivel::warning);
+        const auto body = [&in](const char* name, auto member) {
+            in.add_field(name, [member](const tb::Instance& i) -> std::optional<std::string> {
+                const auto* p = dynamic_cast<const game::player_model*>(&i);
+                if (!p) return std::nullopt;
+                return tbh::format_value(p->*member);
+            });
+        };
+        body("despedazarse", &game::player_model::despedazarse);
+        body("powerup", &game::player_model::powerup);
+        body("ahorros", &game::player_model::ahorros);
     };
     hooks.finish = [&] { game.reset(); };
     return tbh::run(opt, hooks, std::cout, std::cerr);

@@ -32,15 +32,19 @@ int fail(const std::string& why) {
 
 int main(int argc, char** argv) {
     // --test-room shows the platform test room instead of starting the game; --record FILE
-    // writes the session's input as a script that the headless runner replays (--script).
+    // writes the session's input as a script that the headless runner replays (--script);
+    // --room NAME goes to that room once start-up has run (the review rooms of test builds,
+    // such as rm_fight_review).
     bool test_room = false;
     std::filesystem::path record_file;
+    std::string start_room;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--test-room") test_room = true;
         else if (a == "--record" && i + 1 < argc) record_file = argv[++i];
+        else if (a == "--room" && i + 1 < argc) start_room = argv[++i];
         else {
-            std::fprintf(stderr, "usage: tumbolt [--test-room] [--record FILE]\n");
+            std::fprintf(stderr, "usage: tumbolt [--test-room] [--record FILE] [--room NAME]\n");
             return 2;
         }
     }
@@ -123,6 +127,12 @@ int main(int argc, char** argv) {
         http.poll(post);
         lan.poll(post);
         world.step_frame();
+        if (!start_room.empty()) {
+            // Start-up ran in the first frame; an unknown room leaves the game where it went.
+            const tb::RoomId r = world.room_id(start_room);
+            if (world.room_def(r)) world.enter_room(r);
+            start_room.clear();
+        }
         canvas.present();
         // Hold 60 frames a second; after a long stall start counting afresh.
         next += frame_ticks;

@@ -144,7 +144,10 @@ std::pair<double, double> Canvas::measure(FontId f, std::string_view text) const
     std::size_t lines = 1, longest = 0, cur = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
-        if (ch == '#') {
+        if (ch == '\\' && i + 1 < text.size() && text[i + 1] == '#') {
+            ++cur; // "\#" is one letter
+            ++i;
+        } else if (ch == '#' || ch == '\n') {
             ++lines;
             longest = std::max(longest, cur);
             cur = 0;
@@ -240,7 +243,20 @@ void NullCanvas::sprite_delete(SpriteId s) {
     auto it = std::find(runtime_sprites_.begin(), runtime_sprites_.end(), s);
     if (it == runtime_sprites_.end()) return;
     runtime_sprites_.erase(it);
+    sprite_set_smooth(s, true); // a later sprite given the same id starts smooth
     sprites_->remove(s);
+}
+void NullCanvas::sprite_set_smooth(SpriteId s, bool smooth) {
+    const auto it = std::find(crisp_sprites_.begin(), crisp_sprites_.end(), s);
+    if (smooth && it != crisp_sprites_.end())
+        crisp_sprites_.erase(it);
+    else if (!smooth && it == crisp_sprites_.end() &&
+             std::find(runtime_sprites_.begin(), runtime_sprites_.end(), s) !=
+                 runtime_sprites_.end())
+        crisp_sprites_.push_back(s);
+}
+bool NullCanvas::sprite_smooth(SpriteId s) const {
+    return std::find(crisp_sprites_.begin(), crisp_sprites_.end(), s) == crisp_sprites_.end();
 }
 Image NullCanvas::image_from_surface(SurfaceId s) const {
     Image img;

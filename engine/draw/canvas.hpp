@@ -266,6 +266,16 @@ class Canvas {
     /// A new sprite from a picture in memory (a PNG read from disk or fetched by URL).
     virtual SpriteId sprite_create_from_image(const Image& img, int xorig, int yorig) = 0;
     virtual void sprite_delete(SpriteId s) = 0;
+    /// How a run-time sprite is scaled: smooth (linear filtering, the default) or crisp
+    /// (nearest pixel, as a pixel editor shows a zoomed picture). Manifest sprites stay smooth.
+    virtual void sprite_set_smooth(SpriteId s, bool smooth) {
+        (void)s;
+        (void)smooth;
+    }
+    [[nodiscard]] virtual bool sprite_smooth(SpriteId s) const {
+        (void)s;
+        return true;
+    }
     /// The pixels of a surface or a run-time sprite, for saving or pixel work.
     [[nodiscard]] virtual Image image_from_surface(SurfaceId s) const = 0;
     [[nodiscard]] virtual Image image_from_sprite(SpriteId s, int sub) const = 0;
@@ -324,6 +334,8 @@ class NullCanvas : public Canvas {
                                         int yo) override;
     SpriteId sprite_create_from_image(const Image& img, int xo, int yo) override;
     void sprite_delete(SpriteId s) override;
+    void sprite_set_smooth(SpriteId s, bool smooth) override;
+    [[nodiscard]] bool sprite_smooth(SpriteId s) const override;
     [[nodiscard]] Image image_from_surface(SurfaceId s) const override;
     [[nodiscard]] Image image_from_sprite(SpriteId s, int sub) const override;
     void surface_from_image(SurfaceId, const Image&) override {}
@@ -339,6 +351,7 @@ class NullCanvas : public Canvas {
     };
     std::vector<Surf> surfaces_;
     std::vector<SpriteId> runtime_sprites_;
+    std::vector<SpriteId> crisp_sprites_; // run-time sprites scaled by the nearest pixel
 };
 
 /// Records every command for tests to inspect; otherwise behaves as the null canvas.

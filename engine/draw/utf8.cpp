@@ -95,4 +95,30 @@ std::size_t utf8_length(std::string_view text) {
     return n;
 }
 
+std::vector<std::string> text_lines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] == '#') {
+            lines.back() += '#';
+            ++i;
+        } else if (c == '#' || c == '\n') {
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+std::string literal_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '#') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 } // namespace tb

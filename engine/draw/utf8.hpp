@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tb {
 
@@ -16,5 +17,11 @@ namespace tb {
 /// moves one byte.
 char32_t utf8_next(std::string_view text, std::size_t& pos);
 void utf8_append(std::string& out, char32_t cp);
+
+/// The lines of a drawn text: '#' (and '\n') break lines, and "\#" stands for a '#' itself.
+[[nodiscard]] std::vector<std::string> text_lines(std::string_view text);
+/// The text with every '#' kept as a letter ("\#"), for texts from outside (a character's
+/// name) that must stay on one line when drawn.
+[[nodiscard]] std::string literal_text(std::string_view text);
 
 } // namespace tb

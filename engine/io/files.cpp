@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -83,19 +84,79 @@ void sync_folder(const fs::path& folder) {
     (void)::fsync(fd);
     ::close(fd);
 }
+
+// Counts a write under the installed faults; true when this one is to fail.
+bool injected_write_failure() {
+    FileFaults* faults = active_faults;
+    if (!faults) return false;
+    ++faults->writes_seen;
+    return faults->fail_write || faults->writes_seen == faults->fail_write_number;
+}
+bool injected_rename_failure() {
+    return active_faults && active_faults->fail_rename;
+}
+
+// Swaps two existing folders in one step (Linux's renameat2 exchange). Where the file system
+// cannot, the old folder steps aside, the new one takes its name, and the old one comes back
+// if that fails.
+bool exchange_folders(const fs::path& staged, const fs::path& folder) {
+    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    const fs::path aside = folder.parent_path() / (folder.filename().string() + ".old");
+    std::error_code ec;
+    fs::remove_all(aside, ec);
+    if (::rename(folder.c_str(), aside.c_str()) != 0) return false;
+    if (::rename(staged.c_str(), folder.c_str()) != 0) {
+        (void)::rename(aside.c_str(), folder.c_str());
+        return false;
+    }
+    fs::remove_all(aside, ec);
+    return true;
+}
 } // namespace
 
+bool replace_folder_atomic(const fs::path& folder, std::span<const FolderFile> files) {
+    if (folder.filename().empty()) return false;
+    const fs::path staged = folder.parent_path() / (folder.filename().string() + ".new");
+    std::error_code ec;
+    fs::remove_all(staged, ec); // what a crash left
+    if (ec || !fs::create_directory(staged, ec) || ec) return false;
+    bool ok = true;
+    for (const FolderFile& f : files) {
+        const fs::path name(f.name);
+        if (injected_write_failure() || name.empty() || name != name.filename() || f.name == "." ||
+            f.name == ".." || !write_all_and_sync(staged / name, f.bytes.data(), f.bytes.size())) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok) {
+        sync_folder(staged);
+        if (injected_rename_failure())
+            ok = false;
+        else if (fs::is_directory(folder, ec))
+            ok = exchange_folders(staged, folder);
+        else
+            ok = ::rename(staged.c_str(), folder.c_str()) == 0;
+    }
+    // After an exchange the staging name holds the old folder; after a failure, the new files.
+    std::error_code ignored;
+    fs::remove_all(staged, ignored);
+    if (ok) sync_folder(folder.parent_path());
+    return ok;
+}
+
 bool write_file_atomic(const fs::path& p, std::string_view bytes) {
-    FileFaults* faults = active_faults;
-    if (faults) ++faults->writes_seen;
+    const bool fail = injected_write_failure();
     if (p.filename().empty()) return false;
     const fs::path tmp = p.parent_path() / (p.filename().string() + ".tmp");
     std::error_code ec;
-    if ((faults && faults->fail_write) || !write_all_and_sync(tmp, bytes.data(), bytes.size())) {
+    if (fail || !write_all_and_sync(tmp, bytes.data(), bytes.size())) {
         fs::remove(tmp, ec);
         return false;
     }
-    if (faults && faults->fail_rename) {
+    if (injected_rename_failure()) {
         ec = std::make_error_code(std::errc::io_error);
     } else {
         fs::rename(tmp, p, ec);
@@ -122,12 +183,14 @@ bool make_folder(const fs::path& p) {
 
 bool remove_folder(const fs::path& p) {
     std::error_code ec;
+    if (active_faults && active_faults->fail_remove) return !fs::exists(p, ec);
     fs::remove_all(p, ec);
     return !ec && !fs::exists(p, ec);
 }
 
 bool remove_file(const fs::path& p) {
     std::error_code ec;
+    if (active_faults && active_faults->fail_remove) return !fs::exists(p, ec);
     fs::remove(p, ec);
     return !ec;
 }

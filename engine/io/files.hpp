@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +27,28 @@ read_binary_file(const std::filesystem::path& p, std::uintmax_t max_bytes = max_
 [[nodiscard]] bool write_file_atomic(const std::filesystem::path& p,
                                      const std::vector<std::uint8_t>& bytes);
 
+/// One file of a folder that is written together with the others.
+struct FolderFile {
+    std::string_view name; // a plain file name, no separators
+    std::string_view bytes;
+};
+/// Makes `folder` hold exactly these files, all or nothing. They are written in full and
+/// flushed into a staging folder beside it (its name and ".new"), which then takes the
+/// folder's place in one atomic exchange, or one rename when the folder does not exist yet.
+/// A failure or a crash at any point leaves the old folder whole or the new one whole, never
+/// a mix; a staging folder a crash left behind is cleared by the next write. Files of the old
+/// folder that are not named here are not kept. False (old folder untouched) on any failure.
+[[nodiscard]] bool replace_folder_atomic(const std::filesystem::path& folder,
+                                         std::span<const FolderFile> files);
+
 /// Test seam: faults to inject into write_file_atomic on this thread while the object
 /// lives, as a full disk or a failing rename would. Nested seams restore the outer one.
 struct FileFaults {
-    bool fail_write = false;  // the temporary file cannot be written
-    bool fail_rename = false; // the temporary file cannot replace the target
-    int writes_seen = 0;      // atomic writes attempted while installed
+    bool fail_write = false;   // the temporary file cannot be written
+    bool fail_rename = false;  // the temporary file cannot replace the target
+    bool fail_remove = false;  // files and folders cannot be removed (a read-only folder)
+    int fail_write_number = 0; // only the n-th write attempted fails (1: the first; 0: none)
+    int writes_seen = 0;       // atomic writes (and files of a folder) attempted while installed
 };
 
 class ScopedFileFaults {

@@ -338,6 +338,16 @@ bool World::move_outside_solid(Instance& self, double dir, int max_px) const {
     return place_free(self, self.x, self.y);
 }
 
+bool World::move_contact_solid(Instance& self, double dir, int max_px) const {
+    const double dx = dcos(dir), dy = -dsin(dir);
+    for (int i = 0; i < max_px; ++i) {
+        if (!place_free(self, self.x + dx, self.y + dy)) return true;
+        self.x += dx;
+        self.y += dy;
+    }
+    return false;
+}
+
 // ---- suspension -------------------------------------------------------------------------------
 void World::suspend_all_except(Handle keep) {
     for (Handle h : order_) {

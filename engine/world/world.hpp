@@ -221,6 +221,9 @@ class World {
     /// Moves `self` step by step (1 px) along `dir` until it overlaps no solid, at most
     /// `max_px` pixels; returns whether it got free.
     bool move_outside_solid(Instance& self, double dir, int max_px) const;
+    /// Moves `self` step by step (1 px) along `dir`, at most `max_px` pixels, stopping short of
+    /// the first step that would overlap a solid; returns whether it stopped against one.
+    bool move_contact_solid(Instance& self, double dir, int max_px) const;
 
     // ---- suspension ----
     /// Suspends every instance that exists now except `keep`.

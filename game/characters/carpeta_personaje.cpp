@@ -199,15 +199,28 @@ ficha_personaje load_character(Game& game, std::string_view carpeta) {
     return f;
 }
 
-bool escribir_carpeta_personaje(const fs::path& carpeta, std::string_view namae,
-                                const colores_personaje& colores, const tb::Image& garabato,
-                                const tb::ImageCodec& codec) {
+namespace {
+// Both files, all or nothing: a failure or a kill leaves the old pair (or no folder at all).
+bool escribir_personaje(const fs::path& carpeta, std::string_view namae,
+                        const colores_personaje& colores, const tb::Image& garabato,
+                        const tb::ImageCodec& codec) {
     // Encode first: a picture that cannot be encoded leaves the folder untouched.
     const auto png = codec.encode_png(normalizar_garabato(garabato));
     if (!png || png->empty()) return false;
+    const std::string data = escribir_data_txt(namae, colores);
+    const std::array<tb::io::FolderFile, 2> files{{
+        {data_txt, data},
+        {surface_png, std::string_view(reinterpret_cast<const char*>(png->data()), png->size())},
+    }};
+    return tb::io::replace_folder_atomic(carpeta, files);
+}
+} // namespace
+
+bool escribir_carpeta_personaje(const fs::path& carpeta, std::string_view namae,
+                                const colores_personaje& colores, const tb::Image& garabato,
+                                const tb::ImageCodec& codec) {
     if (!tb::io::folder_exists(carpeta)) return false;
-    return tb::io::write_file_atomic(carpeta / data_txt, escribir_data_txt(namae, colores)) &&
-           tb::io::write_file_atomic(carpeta / surface_png, *png);
+    return escribir_personaje(carpeta, namae, colores, garabato, codec);
 }
 
 std::optional<std::string> siguiente_id_personaje(const fs::path& players) {
@@ -229,14 +242,9 @@ std::optional<std::string> save_character(Game& game, std::string_view namae,
     if (archivo_editor.empty()) {
         const auto id = siguiente_id_personaje(players);
         if (!id) return std::nullopt;
-        const fs::path dir = players / *id;
-        std::error_code ec;
-        if (!fs::create_directory(dir, ec) || ec) return std::nullopt;
-        if (!escribir_carpeta_personaje(dir, namae, colores, garabato, *game.services.images)) {
-            // Leave no half-made folder behind: it would hold the id and show as nothing.
-            (void)tb::io::remove_folder(dir);
+        // The folder appears whole with both files, or not at all.
+        if (!escribir_personaje(players / *id, namae, colores, garabato, *game.services.images))
             return std::nullopt;
-        }
         return id;
     }
 

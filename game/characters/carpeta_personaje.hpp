@@ -89,15 +89,16 @@ struct datos_personaje {
 /// Writes a character. `archivo_editor` "" makes a new folder under `Players` with the next
 /// free id counting down from 99998; otherwise it names an existing folder whose two files are
 /// replaced. The doodle is written as a 128 x 256 layer (another size is cropped or padded
-/// from the top-left). Both files are replaced atomically. Returns the bare id, or nullopt when
-/// anything could not be written (a new folder is then removed again; an existing one keeps
-/// whole files).
+/// from the top-left). Both files are written in full before either replaces its old copy, so
+/// a save is all or nothing, even when killed. Returns the bare id, or nullopt when anything
+/// could not be written (no new folder then appears; an existing one keeps both old files).
 [[nodiscard]] std::optional<std::string> save_character(Game& game, std::string_view namae,
                                                         const colores_personaje& colores,
                                                         const tb::Image& garabato,
                                                         std::string_view archivo_editor);
 
-/// Writes both files of a folder that already exists (also used for Temp0 / Temp1).
+/// Writes both files of a folder that already exists (also used for Temp0 / Temp1), all or
+/// nothing.
 [[nodiscard]] bool escribir_carpeta_personaje(const std::filesystem::path& carpeta,
                                               std::string_view namae,
                                               const colores_personaje& colores,

@@ -20,15 +20,6 @@ std::string texto(const Game& g, int id) {
     return g.texts.texto_idioma(g.global.idioma, id);
 }
 
-/// Drops the last UTF-8 character.
-void quitar_ultimo(std::string& s) {
-    while (!s.empty()) {
-        const unsigned char ch = static_cast<unsigned char>(s.back());
-        s.pop_back();
-        if ((ch & 0xC0) != 0x80) break;
-    }
-}
-
 } // namespace
 
 void player_select::on_create() {
@@ -67,12 +58,13 @@ void player_select::on_create() {
     const int n = slots_en_pagina(total, pagina, disposicion.por_pagina);
     fichas.clear();
     fichas.reserve(static_cast<std::size_t>(n));
+    nombres.clear();
+    nombres.reserve(static_cast<std::size_t>(n));
     c.draw_set_font(fnt_descriptions_);
     for (int i = 0; i < n; ++i) {
         ficha_personaje f = load_character(
             g, carpetas[static_cast<std::size_t>(pagina * disposicion.por_pagina + i)]);
-        while (!f.nombre.empty() && c.string_width(f.nombre) > 81.0 * disposicion.escala)
-            quitar_ultimo(f.nombre);
+        nombres.push_back(nombre_que_cabe(c, f.nombre, 81.0 * disposicion.escala));
         fichas.push_back(std::move(f));
     }
 
@@ -134,8 +126,21 @@ void player_select::on_draw(tb::Canvas& c) {
         const CajaSlot b = caja_slot(disposicion, slot);
         c.draw_sprite_ext(spr_recuadro_, frame, b.x1, b.y1, e, e, 0, tb::c_white, 1);
     };
-    if (gl.p1x != -1 && gl.p1y == pagina) marca(gl.p1x, recuadro_p1);
-    if (gl.p2x != -1 && gl.p2y == pagina) marca(gl.p2x, cpu ? recuadro_cpu : recuadro_p2);
+    const bool p1 = gl.p1x != -1 && gl.p1y == pagina, p2 = gl.p2x != -1 && gl.p2y == pagina;
+    if (p1) marca(gl.p1x, recuadro_p1);
+    if (p2 && p1 && gl.p2x == gl.p1x) {
+        // Both players picked this character: player 2's mark takes the left half (its right
+        // half, badge included, mirrored), so player 1's mark and badge still show on the right.
+        if (gl.p2x < n) {
+            const CajaSlot b = caja_slot(disposicion, gl.p2x);
+            const double half = c.sprite_get_width(spr_recuadro_) / 2.0;
+            c.draw_sprite_part_ext(spr_recuadro_, cpu ? recuadro_cpu : recuadro_p2, half, 0, half,
+                                   c.sprite_get_height(spr_recuadro_), b.x1 + half * e, b.y1, -e, e,
+                                   tb::c_white, 1);
+        }
+    } else if (p2) {
+        marca(gl.p2x, cpu ? recuadro_cpu : recuadro_p2);
+    }
 
     // 2. The slot under the pointer.
     const tb::Input& in = input();
@@ -154,8 +159,8 @@ void player_select::on_draw(tb::Canvas& c) {
     for (int i = 0; i < n; ++i) {
         const CajaSlot b = caja_slot(disposicion, i);
         const ficha_personaje& f = fichas[static_cast<std::size_t>(i)];
-        c.draw_text_color(b.x1 + (android ? 95 : 48), b.y1 + (android ? 368 : 174), f.nombre,
-                          tb::c_black, 1);
+        c.draw_text_color(b.x1 + (android ? 95 : 48), b.y1 + (android ? 368 : 174),
+                          nombres[static_cast<std::size_t>(i)], tb::c_black, 1);
         monigote m;
         m.set_colores(f.colores);
         m.player_x = b.x1 + (android ? 100 : 50);

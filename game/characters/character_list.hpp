@@ -42,6 +42,7 @@ class player_select : public Object {
     std::vector<std::string> carpetas; // folder ids, in listing order
     int total = 0;
     std::vector<ficha_personaje> fichas; // the current page's records, slot by slot
+    std::vector<std::string> nombres;    // their names as drawn: cut to the plate, '#' kept
     int crear_objeto = -1;               // dialog to create at the end of the draw step
     int next_menu = 0;                   // 0 the main menu, 1 onward by mode
     int trans_flag = 6;

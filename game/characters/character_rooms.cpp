@@ -2,6 +2,7 @@
 
 #include "game/characters/character_list.hpp"
 #include "game/characters/editor.hpp"
+#include "game/shell/fades.hpp"
 
 namespace game {
 
@@ -16,11 +17,21 @@ tb::RoomDef sala(const char* name, void (*populate)(tb::World&)) {
 
 void register_character_rooms(Game& game) {
     tb::World& w = game.world;
-    w.add_room(sala(rm_character_list, [](tb::World& wd) { wd.create<player_select>(0, 0); }));
-    w.add_room(
-        sala(rm_character_list_simple, [](tb::World& wd) { wd.create<player_select>(0, 0); }));
+    // The list and the editor are entered through dark dialog exits (codes 4, 5 and 7): each
+    // opens from black through its fade when the room before left through black.
+    w.add_room(sala(rm_character_list, [](tb::World& wd) {
+        wd.create<ctrl_fade_out>(0, 0);
+        wd.create<player_select>(0, 0);
+    }));
+    w.add_room(sala(rm_character_list_simple, [](tb::World& wd) {
+        wd.create<ctrl_fade_out>(0, 0);
+        wd.create<player_select>(0, 0);
+    }));
     w.add_room(sala(rm_galeria_online, [](tb::World& wd) { wd.create<player_select>(0, 0); }));
-    w.add_room(sala(rm_character_editor, [](tb::World& wd) { wd.create<CharEditor_CTRL>(0, 0); }));
+    w.add_room(sala(rm_character_editor, [](tb::World& wd) {
+        wd.create<ctrl_fade_out>(0, 0);
+        wd.create<CharEditor_CTRL>(0, 0);
+    }));
 }
 
 } // namespace game

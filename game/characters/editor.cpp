@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/characters/lista_modelo.hpp"
 #include "game/characters/monigote.hpp"
 #include "game/characters/pinceles.hpp"
 #include "game/shell/dialogs/boton_base.hpp"
@@ -248,6 +249,9 @@ void CharEditor_CTRL::draw_capa(tb::Canvas& c) {
         capa_sprite_ = SpriteOwner(c, c.sprite_create_from_image(lienzo.visible(), 0, 0));
         capa_version_ = lienzo.version();
     }
+    // From zoom 2 up the layer shows its pixels crisp, as a pixel editor does; at 1x it stays
+    // smooth.
+    c.sprite_set_smooth(capa_sprite_.id(), scale < 2);
     c.draw_sprite_ext(capa_sprite_.id(), 0, player_x - 64 * scale, player_y - 128 * scale, scale,
                       scale, 0, tb::c_white, 1);
 }
@@ -422,7 +426,17 @@ void CharEditor_CTRL::on_draw(tb::Canvas& c) {
     c.draw_set_font(a.fnt_buttonsL);
     c.draw_set_halign(tb::HAlign::Left);
     c.draw_set_valign(tb::VAlign::Top);
-    draw_text_border(c, 20, 14, texto(g, txt::editor_name_prefix) + namae, 2);
+    const std::string& prefijo = g.texts.texto_idioma(global().idioma, txt::editor_name_prefix);
+    if (linea_de_.size() != prefijo.size() + namae.size() ||
+        linea_de_.compare(0, prefijo.size(), prefijo) != 0 ||
+        linea_de_.compare(prefijo.size(), std::string::npos, namae) != 0) {
+        // Made again only when the name changes: it stays inside the panel, cut a whole
+        // letter at a time, and a '#' in it stays a letter.
+        linea_de_ = prefijo + namae;
+        linea_nombre_ =
+            std::string(prefijo) + nombre_que_cabe(c, namae, ancho_linea_nombre, prefijo);
+    }
+    draw_text_border(c, 20, 14, linea_nombre_, 2);
 
     // 10. Zoom and the hand, in every menu.
     if (draw_boton_sprite(g, c, 94, H - 80, spr_iconos_, spr_iconos_hl_, icono_zoom_mas) == 1)

@@ -25,6 +25,10 @@ inline constexpr int icono_lapiz = 0, icono_cuentagotas = 1, icono_goma = 2, ico
                      icono_zoom_menos = 4, icono_mano = 5, icono_ver_colores = 6,
                      icono_ver_pinceles = 7;
 
+/// The widest the name line (its prefix, the name and the outline) may be: from its left
+/// edge at x 20 to 20 px short of the drawing panel's right edge.
+inline constexpr double ancho_linea_nombre = Hcanvas - 20 - 20 - 4;
+
 class CharEditor_CTRL : public Object, public campos_editor {
     TB_KIND(CharEditor_CTRL, Object, 2410)
   public:
@@ -84,6 +88,8 @@ class CharEditor_CTRL : public Object, public campos_editor {
     bool puntero_cruz_ = false;                       // the system pointer is the crosshair
     SpriteOwner capa_sprite_;
     unsigned capa_version_ = ~0U;
+    std::string linea_nombre_;      // the name line as drawn, cut to the panel
+    std::string linea_de_ = "\x01"; // the prefix and name it was made from
     tb::SpriteId spr_iconos_ = tb::no_sprite, spr_iconos_hl_ = tb::no_sprite;
     tb::SpriteId spr_deshacer_ = tb::no_sprite, spr_deshacer_hl_ = tb::no_sprite;
 

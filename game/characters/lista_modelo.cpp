@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "engine/draw/utf8.hpp"
 #include "engine/io/files.hpp"
 #include "game/shell/global.hpp"
 
@@ -172,6 +173,31 @@ std::vector<std::string> listar_personajes(const std::filesystem::path& players)
         return a.size() != b.size() ? a.size() < b.size() : a < b;
     });
     return ids;
+}
+
+std::string nombre_que_cabe(const tb::Canvas& c, std::string_view nombre, double ancho,
+                            std::string_view prefijo) {
+    // Where each whole UTF-8 letter ends: the name may be cut only there.
+    std::vector<std::size_t> cortes{0};
+    for (std::size_t i = 1; i <= nombre.size(); ++i)
+        if (i == nombre.size() || (static_cast<unsigned char>(nombre[i]) & 0xC0U) != 0x80U)
+            cortes.push_back(i);
+    std::string linea;
+    const auto cabe = [&](std::size_t letras) {
+        linea.assign(prefijo);
+        linea += tb::literal_text(nombre.substr(0, cortes[letras]));
+        return c.string_width(linea) <= ancho;
+    };
+    // The most letters that fit, found by halving (a name read from a file can be long).
+    std::size_t lo = 0, hi = cortes.size() - 1;
+    if (!cabe(hi)) {
+        while (lo + 1 < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            (cabe(mid) ? lo : hi) = mid;
+        }
+        hi = lo;
+    }
+    return tb::literal_text(nombre.substr(0, cortes[hi]));
 }
 
 } // namespace game

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/draw/canvas.hpp"
+
 namespace game {
 
 struct Global;
@@ -63,5 +65,11 @@ void ajustar_picks(Global& g, const std::vector<std::string>& ids, int por_pagin
 /// `data.txt` and `surface.png`, in a fixed order (by number, so newest first, as new folders
 /// count down). A missing or unreadable folder lists nothing.
 [[nodiscard]] std::vector<std::string> listar_personajes(const std::filesystem::path& players);
+
+/// A name as it may be drawn in `ancho` pixels after `prefijo` in the canvas's current font:
+/// shortened from its end a whole letter at a time while the line is wider, and with every
+/// '#' kept as a letter, so a name read from a file never breaks into lines.
+[[nodiscard]] std::string nombre_que_cabe(const tb::Canvas& c, std::string_view nombre,
+                                          double ancho, std::string_view prefijo = {});
 
 } // namespace game

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "engine/draw/utf8.hpp"
 #include "engine/io/files.hpp"
 #include "game/shell/game.hpp"
 #include "game/shell/numbers.hpp"
@@ -31,6 +34,18 @@ std::string text_line(std::string_view s) {
     for (char c : s)
         if (c != '\n' && c != '\r') out.push_back(c);
     return out;
+}
+
+// Whether a text line read from the file may stand as a text value: valid UTF-8 with no
+// control character.
+bool texto_limpio(std::string_view s) {
+    for (std::size_t pos = 0; pos < s.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = tb::utf8_next(s, pos);
+        if (cp == 0xFFFD && pos - start == 1) return false; // a broken byte
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;
+    }
+    return true;
 }
 
 // What a value out of its range reads as.
@@ -116,8 +131,14 @@ void leer_partida(Global& g, std::string_view text,
     each_line(
         g,
         [&](std::string& s) {
-            const bool password = next == 3;
-            s = std::string(take());
+            const std::size_t line = next;
+            const bool password = line == 3;
+            const std::string_view read = take();
+            // A line that is no clean text reads as the default (""); the campaign character
+            // must also name a folder id.
+            const bool valido =
+                texto_limpio(read) && (line != 1 || read.empty() || tb::io::is_decimal_id(read));
+            s = valido ? std::string(read) : std::string();
             // A non-empty line 4 is an older file's password: keep it, the next write moves it
             // into the credential store. An empty one means the store's entry, if any.
             if (password && s.empty()) s = stored_password.value_or("");
@@ -156,13 +177,57 @@ bool guardar_partida(Game& game) {
     return tb::io::write_file_atomic(game.paths.work / save_file_name, texto_partida(g));
 }
 
+namespace {
+
+// The file's first bytes: every line a save holds fits well within them, so a junk tail of
+// any length is never read in, and the lines before it still load.
+constexpr std::size_t max_save_bytes = 1 << 20;
+
+enum class Lectura { NoFile, Read, Unreadable };
+
+Lectura leer_prefijo(const std::filesystem::path& file, std::string& out) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return Lectura::NoFile;
+    if (ec || status.type() != std::filesystem::file_type::regular) return Lectura::Unreadable;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Lectura::Unreadable;
+    out.resize(max_save_bytes);
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    if (in.bad()) return Lectura::Unreadable;
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return Lectura::Read;
+}
+
+// Whether the text is a save at all: the game's own file starts with the language line, a
+// number. Anything else (another file in its place, binary junk) is no save; what follows
+// the first line may be damaged and still loads line by line.
+bool es_partida(std::string_view text) {
+    std::string_view first = text.substr(0, text.find('\n'));
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    return first.find('\0') == std::string_view::npos && parse_number(first).has_value();
+}
+
+} // namespace
+
 void cargar_partida(Game& game) {
-    const auto text = tb::io::read_text_file(game.paths.work / save_file_name);
-    if (!text) return; // no file: every global keeps its default
+    const auto file = game.paths.work / save_file_name;
+    std::string text;
+    const Lectura r = leer_prefijo(file, text);
+    if (r == Lectura::NoFile) return; // no file: every global keeps its default
+    if (r == Lectura::Unreadable || !es_partida(text)) {
+        // The defaults written at the next room set-up must not destroy it: keep it aside
+        // (over an older copy kept the same way) for the player or a tool to recover.
+        const auto bad = file.parent_path() / (file.filename().string() + ".bad");
+        std::error_code ec;
+        std::filesystem::remove_all(bad, ec);
+        std::filesystem::rename(file, bad, ec);
+        return;
+    }
     std::optional<std::string> stored;
     if (tb::io::CredentialStore* store = game.services.credentials)
         stored = store->load(password_entry);
-    leer_partida(game.global, *text, stored);
+    leer_partida(game.global, text, stored);
 }
 
 void borrar_partida(Game& game) {

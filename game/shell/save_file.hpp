@@ -21,7 +21,9 @@ inline constexpr std::string_view password_entry = "tumbolt-account";
 [[nodiscard]] std::string texto_partida(const Global& g);
 /// Restores the saved globals from the file's text. `stored_password` is the credential
 /// store's entry, used when line 4 is empty. A short file reads its missing lines as 0 (or ""),
-/// a line that holds no number as 0, and a value out of its range as its default.
+/// a line that holds no number as 0, and a value out of its range as its default; a text line
+/// that is not valid UTF-8 or holds a control character (and a campaign character that is no
+/// folder id) reads as "".
 void leer_partida(Global& g, std::string_view text,
                   const std::optional<std::string>& stored_password);
 
@@ -29,7 +31,10 @@ void leer_partida(Global& g, std::string_view text,
 /// leaves the previous file whole) and keeps the password entry in step with cuenta_password.
 /// Whether the file was written.
 bool guardar_partida(Game& game);
-/// Restores the saved globals, if the file exists.
+/// Restores the saved globals, if the file exists. Only the file's first megabyte is read, so
+/// the lines before a junk tail of any size still load. A file that is no save at all (it
+/// cannot be read, or its first line is no number) is kept as partida.sav.bad, so the
+/// defaults written next do not destroy it.
 void cargar_partida(Game& game);
 /// Deletes partida.sav and the password entry.
 void borrar_partida(Game& game);

@@ -9,6 +9,9 @@ namespace game {
 
 std::string normalizar_tiempo(double t) {
     if (!(t > 0)) t = 0; // durations are never negative; NaN counts as 0 too
+    // A duration beyond the longest one shown (a broken reply, infinity) reads as that one,
+    // so the text always keeps its three fields.
+    if (t > max_tiempo_frames) t = max_tiempo_frames;
     const double minutes = std::floor(t / 3600);
     t = std::fmod(t, 3600);
     const int seconds = static_cast<int>(std::floor(t / 60));

@@ -6,6 +6,9 @@
 
 namespace game {
 
+/// The longest duration shown, 99999999:59:23; a longer one (or infinity) is shown as this.
+constexpr double max_tiempo_frames = 3600.0 * 1e8 - 1;
+
 [[nodiscard]] std::string normalizar_tiempo(double frames);
 /// The same for a duration given as decimal text (a web reply); text that holds no number,
 /// or a negative one, counts as 0 frames.

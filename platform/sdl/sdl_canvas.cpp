@@ -6,6 +6,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "engine/draw/utf8.hpp"
 #include "platform/sdl/sdl_image.hpp"
 
 namespace tbsdl {
@@ -29,19 +30,6 @@ Color mix(Color a, Color b, double t) {
 /// Segments for a curve of radius r (in target pixels): smooth without waste.
 int segments_for(double r) {
     return std::clamp(static_cast<int>(std::ceil(r * 0.75)), 12, 96);
-}
-
-/// Splits at '#' (and '\n'): the line break of drawn texts.
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '#' || text[i] == '\n') {
-            out.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return out;
 }
 
 std::filesystem::path find_font_file(const std::string& file,
@@ -84,6 +72,8 @@ SdlCanvas::~SdlCanvas() {
         for (auto& l : e.lines)
             if (l.tex) SDL_DestroyTexture(l.tex);
     for (TTF_Font* f : fonts_open_)
+        if (f) TTF_CloseFont(f);
+    for (auto& [k, f] : fallbacks_)
         if (f) TTF_CloseFont(f);
     for (auto& fr : frames_)
         for (SDL_Texture* t : fr)
@@ -148,6 +138,7 @@ std::optional<std::string> SdlCanvas::load_sprite_pictures(const std::filesystem
 
 std::optional<std::string> SdlCanvas::load_fonts(const std::filesystem::path& font_dir) {
     fonts_open_.resize(fonts().size(), nullptr);
+    if (fallback_file_.empty()) fallback_file_ = find_font_file("DejaVuSans.ttf", font_dir);
     for (std::size_t id = 0; id < fonts().size(); ++id) {
         const tb::FontInfo* fi = fonts().get(static_cast<tb::FontId>(id));
         if (!fi || fonts_open_[id]) continue;
@@ -649,12 +640,95 @@ void SdlCanvas::do_target(tb::SurfaceId s) {
 }
 
 // ---- text -----------------------------------------------------------------------------------
-std::vector<std::string> SdlCanvas::layout_lines(TTF_Font* font, std::string_view text,
+TTF_Font* SdlCanvas::open_font(tb::FontId f) const {
+    return f >= 0 && static_cast<std::size_t>(f) < fonts_open_.size() ? fonts_open_[f] : nullptr;
+}
+
+TTF_Font* SdlCanvas::fallback_font(tb::FontId f) const {
+    const tb::FontInfo* fi = fonts().get(f);
+    TTF_Font* own = open_font(f);
+    if (!fi || !own || fallback_file_.empty()) return nullptr;
+    const std::pair<int, int> key{fi->size, TTF_GetFontStyle(own)};
+    auto it = fallbacks_.find(key);
+    if (it == fallbacks_.end()) {
+        TTF_Font* fb = TTF_OpenFont(fallback_file_.string().c_str(), fi->size);
+        if (fb) TTF_SetFontStyle(fb, key.second);
+        it = fallbacks_.emplace(key, fb).first; // a failure is kept too: tried once
+    }
+    return it->second;
+}
+
+std::vector<SdlCanvas::Run> SdlCanvas::runs_of(tb::FontId f, const std::string& line) const {
+    TTF_Font* own = open_font(f);
+    std::vector<Run> runs;
+    TTF_Font* fb = nullptr;
+    bool fb_tried = false;
+    for (std::size_t pos = 0; pos < line.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = tb::utf8_next(line, pos);
+        TTF_Font* use = own;
+        if (cp > 0x7F && !TTF_GlyphIsProvided32(own, static_cast<Uint32>(cp))) {
+            if (!fb_tried) {
+                fb = fallback_font(f);
+                fb_tried = true;
+            }
+            if (fb && TTF_GlyphIsProvided32(fb, static_cast<Uint32>(cp))) use = fb;
+        }
+        if (runs.empty() || runs.back().font != use) runs.push_back({use, {}});
+        runs.back().text.append(line, start, pos - start);
+    }
+    return runs;
+}
+
+int SdlCanvas::line_width(tb::FontId f, const std::string& line) const {
+    int total = 0;
+    for (const Run& r : runs_of(f, line)) {
+        int w = 0;
+        if (!r.text.empty()) TTF_SizeUTF8(r.font, r.text.c_str(), &w, nullptr);
+        total += w;
+    }
+    return total;
+}
+
+SDL_Surface* SdlCanvas::render_line(tb::FontId f, const std::string& line) const {
+    const SDL_Color white{255, 255, 255, 255};
+    const std::vector<Run> runs = runs_of(f, line);
+    if (runs.size() == 1) return TTF_RenderUTF8_Blended(runs[0].font, line.c_str(), white);
+    // Runs in two fonts side by side on one baseline.
+    std::vector<SDL_Surface*> parts;
+    int w = 0, ascent = 0, descent = 0;
+    for (const Run& r : runs) {
+        SDL_Surface* p = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), white);
+        parts.push_back(p);
+        if (!p) continue;
+        w += p->w;
+        ascent = std::max(ascent, TTF_FontAscent(r.font));
+        descent = std::max(descent, p->h - TTF_FontAscent(r.font));
+    }
+    SDL_Surface* out =
+        w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888)
+              : nullptr;
+    int x = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        SDL_Surface* p = parts[i];
+        if (!p) continue;
+        if (out) {
+            SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_NONE); // copy the coverage as it is
+            SDL_Rect dst{x, ascent - TTF_FontAscent(runs[i].font), p->w, p->h};
+            SDL_BlitSurface(p, nullptr, out, &dst);
+        }
+        x += p->w;
+        SDL_FreeSurface(p);
+    }
+    return out;
+}
+
+std::vector<std::string> SdlCanvas::layout_lines(tb::FontId f, std::string_view text,
                                                  double width) const {
     std::vector<std::string> out;
-    for (std::string_view line : split_lines(text)) {
+    for (std::string& line : tb::text_lines(text)) {
         if (width <= 0) {
-            out.emplace_back(line);
+            out.push_back(std::move(line));
             continue;
         }
         // Greedy word wrap at `width` pixels.
@@ -662,12 +736,10 @@ std::vector<std::string> SdlCanvas::layout_lines(TTF_Font* font, std::string_vie
         std::size_t pos = 0;
         while (pos <= line.size()) {
             std::size_t sp = line.find(' ', pos);
-            if (sp == std::string_view::npos) sp = line.size();
+            if (sp == std::string::npos) sp = line.size();
             const std::string word(line.substr(pos, sp - pos));
             const std::string trial = cur.empty() ? word : cur + " " + word;
-            int tw = 0;
-            TTF_SizeUTF8(font, trial.c_str(), &tw, nullptr);
-            if (tw > width && !cur.empty()) {
+            if (line_width(f, trial) > width && !cur.empty()) {
                 out.push_back(cur);
                 cur = word;
             } else
@@ -680,17 +752,12 @@ std::vector<std::string> SdlCanvas::layout_lines(TTF_Font* font, std::string_vie
 }
 
 std::pair<double, double> SdlCanvas::measure(tb::FontId f, std::string_view text) const {
-    TTF_Font* font =
-        f >= 0 && static_cast<std::size_t>(f) < fonts_open_.size() ? fonts_open_[f] : nullptr;
+    TTF_Font* font = open_font(f);
     if (!font) return Canvas::measure(f, text);
     int longest = 0;
-    const auto lines = split_lines(text);
-    for (std::string_view l : lines) {
-        int w = 0;
-        const std::string s(l);
-        if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, nullptr);
-        longest = std::max(longest, w);
-    }
+    const auto lines = tb::text_lines(text);
+    for (const std::string& l : lines)
+        longest = std::max(longest, l.empty() ? 0 : line_width(f, l));
     return {static_cast<double>(longest),
             static_cast<double>(lines.size()) * TTF_FontLineSkip(font)};
 }
@@ -710,11 +777,10 @@ SdlCanvas::TextEntry* SdlCanvas::text_entry(tb::FontId f, const std::string& tex
     if (it == text_cache_.end()) {
         TextEntry e;
         e.line_h = TTF_FontLineSkip(font);
-        for (const auto& l : layout_lines(font, text, width)) {
+        for (const auto& l : layout_lines(f, text, width)) {
             TextLine tl;
             if (!l.empty()) {
-                SDL_Surface* s =
-                    TTF_RenderUTF8_Blended(font, l.c_str(), SDL_Color{255, 255, 255, 255});
+                SDL_Surface* s = render_line(f, l);
                 if (s) {
                     tl.tex = SDL_CreateTextureFromSurface(r_, s);
                     tl.w = s->w;
@@ -871,6 +937,27 @@ void SdlCanvas::sprite_delete(tb::SpriteId s) {
     runtime_sprites_.erase(it);
     set_sprite_frames(s, {});
     sprites().remove(s);
+}
+
+void SdlCanvas::sprite_set_smooth(tb::SpriteId s, bool smooth) {
+    if (std::find(runtime_sprites_.begin(), runtime_sprites_.end(), s) == runtime_sprites_.end())
+        return; // manifest sprites stay smooth
+    if (static_cast<std::size_t>(s) >= frames_.size()) return;
+    for (SDL_Texture* t : frames_[s]) {
+        SDL_ScaleMode now = SDL_ScaleModeLinear;
+        if (!t || SDL_GetTextureScaleMode(t, &now) != 0) continue;
+        const SDL_ScaleMode want = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        if (now != want) SDL_SetTextureScaleMode(t, want);
+    }
+}
+
+bool SdlCanvas::sprite_smooth(tb::SpriteId s) const {
+    if (s < 0 || static_cast<std::size_t>(s) >= frames_.size() || frames_[s].empty() ||
+        !frames_[s][0])
+        return true;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(frames_[s][0], &mode);
+    return mode != SDL_ScaleModeNearest;
 }
 
 tb::Image SdlCanvas::image_from_surface(tb::SurfaceId s) const {

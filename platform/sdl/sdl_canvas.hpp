@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -68,6 +69,8 @@ class SdlCanvas : public tb::Canvas {
                                             int yorig) override;
     tb::SpriteId sprite_create_from_image(const tb::Image& img, int xorig, int yorig) override;
     void sprite_delete(tb::SpriteId s) override;
+    void sprite_set_smooth(tb::SpriteId s, bool smooth) override;
+    [[nodiscard]] bool sprite_smooth(tb::SpriteId s) const override;
     [[nodiscard]] tb::Image image_from_surface(tb::SurfaceId s) const override;
     [[nodiscard]] tb::Image image_from_sprite(tb::SpriteId s, int sub) const override;
     void surface_from_image(tb::SurfaceId s, const tb::Image& img) override;
@@ -122,8 +125,23 @@ class SdlCanvas : public tb::Canvas {
     void do_text(const tb::cmd::Text& c);
     void do_target(tb::SurfaceId s);
     TextEntry* text_entry(tb::FontId f, const std::string& text, double width);
-    [[nodiscard]] std::vector<std::string> layout_lines(TTF_Font* font, std::string_view text,
+    [[nodiscard]] std::vector<std::string> layout_lines(tb::FontId f, std::string_view text,
                                                         double width) const;
+    /// The open font of a font id, or null.
+    [[nodiscard]] TTF_Font* open_font(tb::FontId f) const;
+    /// DejaVu Sans at the size and style of font `f`, for the letters `f` lacks; null when it
+    /// cannot be opened (opened once per size and style).
+    [[nodiscard]] TTF_Font* fallback_font(tb::FontId f) const;
+    /// One line of text in font `f`, letters the font lacks taken from the fallback font.
+    [[nodiscard]] int line_width(tb::FontId f, const std::string& line) const;
+    [[nodiscard]] SDL_Surface* render_line(tb::FontId f, const std::string& line) const;
+    /// Splits a line into runs of one font each: the font's own, or the fallback's where the
+    /// font lacks a letter that the fallback has. A single run when nothing is missing.
+    struct Run {
+        TTF_Font* font;
+        std::string text;
+    };
+    [[nodiscard]] std::vector<Run> runs_of(tb::FontId f, const std::string& line) const;
 
     SDL_Renderer* r_;
     SDL_Texture* app_ = nullptr;
@@ -134,7 +152,9 @@ class SdlCanvas : public tb::Canvas {
     std::vector<Surface> surfaces_;
     std::vector<std::vector<SDL_Texture*>> frames_; // by sprite id
     std::vector<tb::SpriteId> runtime_sprites_;
-    std::vector<TTF_Font*> fonts_open_; // by font id
+    std::vector<TTF_Font*> fonts_open_;   // by font id
+    std::filesystem::path fallback_file_; // DejaVu Sans, for letters a font lacks
+    mutable std::map<std::pair<int, int>, TTF_Font*> fallbacks_; // by size and style
     std::unordered_map<std::string, TextEntry> text_cache_;
     std::string key_; // scratch for text_cache_ look-ups
     std::uint64_t frame_no_ = 0;

@@ -15,7 +15,11 @@
 
 namespace tbsdl {
 
-/// Decodes a picture (PNG, or any format SDL2_image reads) from bytes; nullopt if broken.
+/// The largest side a decoded picture may have, in pixels.
+constexpr std::uint32_t max_picture_side = 4096;
+/// Decodes a PNG picture from bytes (from a file or the network), and nothing else: the
+/// signature and header are checked (sides 1 to max_picture_side) before anything is
+/// allocated, and only the PNG reader runs. nullopt and a message for anything else.
 [[nodiscard]] std::optional<tb::Image> decode_image(std::span<const std::uint8_t> bytes,
                                                     std::string* error = nullptr);
 /// Encodes a picture as PNG with its alpha; empty on failure.

@@ -141,3 +141,23 @@ INSTANTIATE_TEST_SUITE_P(Table, PushOuts,
                                            PushOut{0, 0, false, 12, 10}));
 
 } // namespace
+
+namespace {
+
+TEST_F(Collisions, MoveContactSolidStopsShortOfTheFirstSolidStep) {
+    // A solid box [30, 50) x [0, 20); the mover, a radius-5 circle at (10, 10), may touch it
+    // at x < 25 only.
+    auto* wall = h.world.spawn<Probe>(0, 0, &log, "wall");
+    wall->set_shape(tb::Shape::box(30, 0, 50, 20));
+    wall->solid = true;
+    Probe* m = make("m", 10, 10, 5);
+    EXPECT_FALSE(h.world.move_contact_solid(*m, 0, 8)) << "eight free steps";
+    EXPECT_NEAR(m->x, 18, 1e-9);
+    EXPECT_TRUE(h.world.move_contact_solid(*m, 0, 8)) << "stops against the box";
+    EXPECT_NEAR(m->x, 25, 1e-9);
+    EXPECT_TRUE(h.world.place_free(*m, m->x, m->y));
+    EXPECT_FALSE(h.world.move_contact_solid(*m, 180, 3)) << "away from it";
+    EXPECT_NEAR(m->x, 22, 1e-9);
+}
+
+} // namespace

@@ -50,6 +50,28 @@ TEST_F(Files, AFailedReplaceLeavesTheOldFileIntactAndNoTemporary) {
     EXPECT_EQ(io::read_text_file(p), "later\n");
 }
 
+// A folder's files replaced together: a new folder appears whole, an old one is exchanged
+// whole (files not named are not kept), and a bad file name changes nothing.
+TEST_F(Files, AFolderIsReplacedWholeOrNotAtAll) {
+    const auto f = dir / "7";
+    const io::FolderFile pair[] = {{"a.txt", "A1"}, {"b.png", std::string_view("B\0\1", 3)}};
+    ASSERT_TRUE(io::replace_folder_atomic(f, pair));
+    EXPECT_EQ(io::list_folder(f), (std::vector<std::string>{"a.txt", "b.png"}));
+    EXPECT_EQ(io::read_text_file(f / "b.png"), std::string("B\0\1", 3));
+    ASSERT_TRUE(io::write_file_atomic(f / "stray", std::string_view("x")));
+    const io::FolderFile next[] = {{"a.txt", "A2"}};
+    ASSERT_TRUE(io::replace_folder_atomic(f, next));
+    EXPECT_EQ(io::list_folder(f), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(io::read_text_file(f / "a.txt"), "A2");
+    for (const char* bad : {"../x", "sub/x", "", ".."}) {
+        const io::FolderFile one[] = {{"a.txt", "A3"}, {bad, "?"}};
+        EXPECT_FALSE(io::replace_folder_atomic(f, one)) << bad;
+        EXPECT_EQ(io::read_text_file(f / "a.txt"), "A2") << bad;
+    }
+    EXPECT_EQ(io::list_folder(dir), std::vector<std::string>{"7"}) << "no staging copy left";
+    EXPECT_FALSE(fs::exists(dir / "x"));
+}
+
 TEST_F(Files, ATargetThatIsAFolderIsNotReplaced) {
     const auto p = dir / "Players";
     ASSERT_TRUE(io::make_folder(p / "12"));

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/audio/synth.hpp"
 #include "platform/sdl/sdl_audio.hpp"
@@ -53,6 +57,67 @@ TEST(Png, RoundTripKeepsAlphaAndBrokenBytesAreRefused) {
     EXPECT_FALSE(err.empty());
     EXPECT_FALSE(tbsdl::decode_image({}, &err));
     EXPECT_TRUE(tbsdl::encode_png(tb::Image{}).empty());
+}
+
+// Bytes from a file or the network that are not a PNG we accept never reach a loader: other
+// formats SDL2_image knows, empty or huge sides, bad headers and a cut PNG are all refused.
+TEST(Png, HostileBytesAreRefusedBeforeAnyLoaderRuns) {
+    tbsdl::SdlSession session;
+    tb::Image one;
+    one.width = one.height = 1;
+    one.rgba = {1, 2, 3, 255};
+    const std::vector<std::uint8_t> good = tbsdl::encode_png(one);
+    ASSERT_GT(good.size(), 33U);
+    ASSERT_TRUE(tbsdl::decode_image(good));
+    // The same header with other sides (bytes 16-23), or another byte changed.
+    const auto with = [&](std::size_t at, std::vector<std::uint8_t> b) {
+        std::vector<std::uint8_t> v = good;
+        std::copy(b.begin(), b.end(), v.begin() + static_cast<std::ptrdiff_t>(at));
+        return v;
+    };
+    const auto text = [](std::string_view t) {
+        return std::vector<std::uint8_t>(t.begin(), t.end());
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"an XCF picture", text("gimp xcf file\0\0\0\xff\xff\xff\xff\0\0\0\0\0\0\0\0\0\0")},
+        {"an SVG picture", text("<svg xmlns='http://www.w3.org/2000/svg' width='9' height='9'/>")},
+        {"a BMP picture",
+         text("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0")},
+        {"zero width", with(16, {0, 0, 0, 0})},
+        {"zero height", with(20, {0, 0, 0, 0})},
+        {"a huge header", with(16, {0x7f, 0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff})},
+        {"one pixel wider than allowed", with(16, {0, 0, 0x10, 0x01})},
+        {"a bad bit depth", with(24, {7})},
+        {"another chunk first", with(12, {'I', 'D', 'A', 'T'})},
+        {"only the signature", std::vector<std::uint8_t>(good.begin(), good.begin() + 8)},
+        {"a cut picture", std::vector<std::uint8_t>(good.begin(), good.begin() + 42)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        EXPECT_FALSE(tbsdl::decode_image(c.bytes, &err));
+        EXPECT_FALSE(err.empty());
+    }
+    // The largest side allowed still decodes.
+    tb::Image wide;
+    wide.width = static_cast<int>(tbsdl::max_picture_side);
+    wide.height = 1;
+    wide.rgba.assign(static_cast<std::size_t>(wide.width) * 4, 200);
+    const auto back = tbsdl::decode_image(tbsdl::encode_png(wide));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, wide.width);
+}
+
+TEST(Png, ASurfaceWithNoPixelsCopiesAsAnEmptyPicture) {
+    tbsdl::SdlSession session;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 0, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(tbsdl::image_from_sdl(s).empty());
+    SDL_FreeSurface(s);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The platform pieces that live in the engine (no SDL): upper-casing, particles, the inspector.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/draw/particles.hpp"
 #include "engine/draw/utf8.hpp"
 #include "platform/headless/inspect.hpp"
@@ -24,6 +27,28 @@ TEST(Utf8Upper, HandlesSpanishAndOtherLatinLetters) {
     for (auto [in, out] : cases)
         EXPECT_EQ(tb::utf8_upper(in), out) << in;
     EXPECT_EQ(tb::utf8_length("año"), 3U);
+}
+
+// '#' breaks drawn lines and "\#" stands for a '#' itself; literal_text makes every '#' of a
+// text from outside a letter, and the null canvas measures the lines the same way.
+TEST(TextLines, HashBreaksLinesUnlessEscaped) {
+    using Lines = std::vector<std::string>;
+    const std::pair<const char*, Lines> cases[] = {
+        {"", Lines{""}},
+        {"a#b", Lines{"a", "b"}},
+        {"a\\#b", Lines{"a#b"}},
+        {"a\\b#", Lines{"a\\b", ""}},
+        {"x\n#y", Lines{"x", "", "y"}},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(tb::text_lines(text), lines) << text;
+    for (const char* raw : {"A#B", "##", "a\\#b", "plain"})
+        EXPECT_EQ(tb::text_lines(tb::literal_text(raw)), Lines{raw}) << raw;
+    tb::SpriteTable sprites;
+    tb::FontTable fonts;
+    tb::NullCanvas c{sprites, fonts};
+    EXPECT_DOUBLE_EQ(c.string_width(tb::literal_text("A#B")), c.string_width("AxB"));
+    EXPECT_DOUBLE_EQ(c.string_height(tb::literal_text("A#B")), c.string_height("AxB"));
 }
 
 class Marker : public tb::Instance {

@@ -296,3 +296,69 @@ TEST_F(Gfx, TheGameSizeResizesWindowAndApplicationSurfaceTogether) {
 }
 
 } // namespace
+
+namespace {
+
+// A run-time sprite scaled up: smooth filtering blends neighbouring pixels, crisp filtering
+// keeps each one a solid block.
+TEST_F(Gfx, ACrispSpriteScalesByTheNearestPixel) {
+    tb::Image img;
+    img.width = 2;
+    img.height = 1;
+    img.rgba = {0, 0, 0, 255, 255, 255, 255, 255};
+    const tb::SpriteId spr = canvas->sprite_create_from_image(img, 0, 0);
+    EXPECT_TRUE(canvas->sprite_smooth(spr));
+    canvas->draw_sprite_ext(spr, 0, 0, 0, 40, 40, 0, tb::c_white, 1);
+    const tb::Color smooth = canvas->draw_getpixel(36, 10);
+    EXPECT_FALSE(near(smooth, 0, 0, 0, 8)) << "blended: " << rgb(smooth);
+
+    canvas->sprite_set_smooth(spr, false);
+    EXPECT_FALSE(canvas->sprite_smooth(spr));
+    canvas->draw_sprite_ext(spr, 0, 0, 0, 40, 40, 0, tb::c_white, 1);
+    EXPECT_TRUE(near(canvas->draw_getpixel(36, 10), 0, 0, 0, 0))
+        << rgb(canvas->draw_getpixel(36, 10));
+    EXPECT_TRUE(near(canvas->draw_getpixel(44, 10), 255, 255, 255, 0));
+    canvas->sprite_delete(spr);
+}
+
+} // namespace
+
+namespace {
+
+// A letter the font lacks (Comic Neue has no Greek and no snowman) is drawn from DejaVu Sans
+// at the same size and weight (bold, as the Comic Neue face is), exactly as DejaVu draws it,
+// not as the font's empty box; a '#' written as "\#" is a letter, not a line break.
+TEST_F(Gfx, LettersAFontLacksComeFromDejaVu) {
+    ASSERT_FALSE(fonts.parse("fnt_test 20 DejaVuSans.ttf\nfnt_big 40 DejaVuSans.ttf\n"
+                             "fnt_comic 20 ComicNeue-Bold.otf\n"
+                             "fnt_dejavu_bold 20 DejaVuSans.ttf bold\n"));
+    ASSERT_FALSE(canvas->load_fonts(tbtest::fixture_dir));
+    const tb::FontId comic = fonts.find("fnt_comic"), dejavu = fonts.find("fnt_dejavu_bold");
+    ASSERT_NE(comic, tb::no_font);
+    const auto drawn = [&](tb::FontId f, const char* text) {
+        const tb::SurfaceId s = canvas->surface_create(60, 40);
+        canvas->surface_set_target(s);
+        canvas->draw_clear_alpha(tb::c_black, 0);
+        canvas->draw_set_font(f);
+        canvas->draw_text_color(2, 2, text, tb::c_white, 1);
+        canvas->surface_reset_target();
+        tb::Image img = canvas->image_from_surface(s);
+        canvas->surface_free(s);
+        return img;
+    };
+    for (const char* missing : {"\xce\xa9", "\xe2\x98\x83"}) { // Ω, ☃
+        SCOPED_TRACE(missing);
+        canvas->draw_set_font(dejavu);
+        const double w = canvas->string_width(missing);
+        canvas->draw_set_font(comic);
+        EXPECT_DOUBLE_EQ(canvas->string_width(missing), w);
+        EXPECT_EQ(drawn(comic, missing).rgba, drawn(dejavu, missing).rgba);
+    }
+    // Letters of both fonts in one line: wider than either part alone.
+    canvas->draw_set_font(comic);
+    EXPECT_GT(canvas->string_width("Ana \xce\xa9"), canvas->string_width("Ana "));
+    EXPECT_DOUBLE_EQ(canvas->string_height("A\\#B"), canvas->string_height("AB"));
+    EXPECT_GT(canvas->string_width("A\\#B"), canvas->string_width("AB"));
+}
+
+} // namespace

@@ -94,14 +94,21 @@ constexpr std::array<Accion, codigos_accion> acciones = {{
     /* 8 */
     [](boton_base& d) {
         const std::string id = folder_id_of(d.global().archivo_editor);
+        bool borrado = true;
         if (!id.empty()) {
             const std::filesystem::path folder = d.game().paths.work / "Players" / id;
-            (void)tb::io::remove_file(folder / "surface.png");
-            (void)tb::io::remove_file(folder / "data.txt");
-            (void)tb::io::remove_folder(folder);
+            borrado = tb::io::remove_file(folder / "surface.png");
+            borrado = tb::io::remove_file(folder / "data.txt") && borrado;
+            borrado = tb::io::remove_folder(folder) && borrado;
         }
         d.global().turno_elegir_editando = 0;
-        d.world().room_restart();
+        if (borrado) {
+            d.world().room_restart();
+        } else {
+            // Never a silent failure: the player is told, as after a failed save, and the
+            // list stays as it is.
+            (void)crear_por_numero(d.game(), alert_error_inesperado::kind_info.id, 0, 0);
+        }
     },
     /* 9 */
     [](boton_base& d) {

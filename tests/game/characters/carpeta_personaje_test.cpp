@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/io/files.hpp"
 #include "game/characters/carpeta_personaje.hpp"
+#include "game/characters/lista_modelo.hpp"
 #include "tests/game/characters/character_fixture.hpp"
 
 namespace {
@@ -253,6 +255,51 @@ TEST_F(CharacterTest, AFailedSaveIsReportedAndLeavesNothingHalfMade) {
     fs::remove_all(players());
     write(players(), "a file in the way");
     EXPECT_EQ(game::save_character(*g, "x", ann, d, ""), std::nullopt);
+}
+
+TEST_F(CharacterTest, ASaveIsAllOrNothingWhateverFailsBetweenTheTwoFiles) {
+    tb::Image old_doodle = chartest::picture(128, 256), new_doodle = old_doodle;
+    chartest::set_pixel(old_doodle, 5, 5, 7);
+    chartest::set_pixel(new_doodle, 5, 5, 200);
+    ASSERT_EQ(game::save_character(*g, "Old", ann, old_doodle, ""), "99998");
+    struct Fault {
+        const char* what;
+        tb::io::FileFaults faults;
+    };
+    const Fault cases[] = {
+        {"data.txt cannot be written", {.fail_write_number = 1}},
+        {"surface.png cannot be written (a full disk after data.txt)", {.fail_write_number = 2}},
+        {"the written pair cannot take the folder's place", {.fail_rename = true}},
+    };
+    for (const Fault& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* target : {".\\Players\\99998", ""}) {
+            tb::io::FileFaults faults = c.faults;
+            tb::io::ScopedFileFaults seam(faults);
+            EXPECT_EQ(game::save_character(*g, "New", colores_personaje{}, new_doodle, target),
+                      std::nullopt);
+        }
+        const game::ficha_personaje f = game::load_character(*g, "99998");
+        EXPECT_EQ(f.nombre, "Old");
+        EXPECT_EQ(f.colores, ann);
+        EXPECT_EQ(chartest::pixel(f.garabato_pixeles, 5, 5), 7);
+        // Neither the new folder nor any staging copy is left.
+        EXPECT_EQ(tb::io::list_folder(players()), std::vector<std::string>{"99998"});
+    }
+    ASSERT_EQ(game::save_character(*g, "New", ann, new_doodle, ".\\Players\\99998"), "99998");
+    const game::ficha_personaje f = game::load_character(*g, "99998");
+    EXPECT_EQ(f.nombre, "New");
+    EXPECT_EQ(chartest::pixel(f.garabato_pixeles, 5, 5), 200);
+    EXPECT_EQ(tb::io::list_folder(players() / "99998"),
+              (std::vector<std::string>{"data.txt", "surface.png"}));
+}
+
+TEST_F(CharacterTest, AStagingCopyAKillLeftBehindIsClearedAndNeverListed) {
+    ASSERT_EQ(game::save_character(*g, "Old", ann, chartest::picture(128, 256), ""), "99998");
+    write(players() / "99998.new" / "data.txt", "half");
+    EXPECT_EQ(game::listar_personajes(players()), std::vector<std::string>{"99998"});
+    ASSERT_EQ(game::save_character(*g, "New", ann, chartest::picture(128, 256), "99998"), "99998");
+    EXPECT_EQ(tb::io::list_folder(players()), std::vector<std::string>{"99998"});
 }
 
 TEST_F(CharacterTest, TheRivalsFolderReadsLikeAnyOtherAndOtherTextNamesNoFolder) {

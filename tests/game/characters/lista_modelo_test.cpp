@@ -213,3 +213,33 @@ TEST(ListaCarpetas, ListsOnlyWholeDecimalFolders) {
 }
 
 } // namespace
+
+namespace {
+
+// The most whole letters of a name that fit, '#' kept a letter, however long the name.
+TEST(ListaNombres, ANameIsCutToTheMostWholeLettersThatFit) {
+    tb::SpriteTable sprites;
+    tb::FontTable fonts;
+    tb::NullCanvas c{sprites, fonts}; // 16 px letters are 8.8 px wide
+    struct Caso {
+        const char* nombre;
+        double ancho;
+        const char* prefijo;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"Ana", 81, "", "Ana"},
+        {"", 81, "", ""},
+        {"Wolfeschlegel", 81, "", "Wolfeschl"},
+        {"ÁÉÍÓÚñüçàÿ", 81, "", "ÁÉÍÓÚñüçà"},
+        {"A#B#C#D#E#F", 81, "", "A\\#B\\#C\\#D\\#E"},
+        {"Wolfeschlegel", 81, "Nom: ", "Wolf"},
+        {"Ana", 10, "Nombre: ", ""},
+    };
+    for (const Caso& k : casos)
+        EXPECT_EQ(game::nombre_que_cabe(c, k.nombre, k.ancho, k.prefijo), k.esperado) << k.nombre;
+    const std::string enorme(60000, 'x');
+    EXPECT_EQ(game::nombre_que_cabe(c, enorme, 81), std::string(9, 'x'));
+}
+
+} // namespace

@@ -1,17 +1,21 @@
 // The character list and the editor in their rooms, driven by pointer and keys.
 #include "tests/game/characters/pantallas_fixture.hpp"
 
+#include "engine/draw/utf8.hpp"
 #include "game/characters/character_list.hpp"
 #include "game/characters/editor.hpp"
 #include "game/characters/lienzo.hpp"
+#include "game/characters/lista_modelo.hpp"
 #include "game/shell/dialogs/boton_base.hpp"
+#include "game/shell/dialogs/catalogue.hpp"
 #include "game/shell/dialogs/seams.hpp"
+#include "game/shell/fades.hpp"
 
 namespace {
 
 using pantallas::PantallaTest;
 
-int frames_de_recuadro(const pantallas::PixelCanvas& c, tb::SpriteId s, int frame) {
+int frames_de_recuadro(const tbtest::HarnessCanvas& c, tb::SpriteId s, int frame) {
     int n = 0;
     for (const auto& i : c.all<tb::cmd::Image>())
         if (i.image.id == s && i.image.subimg == frame) ++n;
@@ -327,7 +331,7 @@ TEST_F(EditorTest, EyedropperReadsThePixelUnderThePointer) {
     mover(120.6, 200.2);
     pulsar();
     step();
-    EXPECT_EQ(canvas.leidos.back(), (std::pair{120, 200}));
+    EXPECT_EQ(canvas.read_back.back(), (std::pair{120, 200}));
     EXPECT_EQ(e->colorX, tb::color_get_hue(naranja));
     EXPECT_EQ(e->colorY, tb::color_get_saturation(naranja));
     EXPECT_EQ(e->colorZ, tb::color_get_value(naranja));
@@ -434,6 +438,181 @@ TEST_F(EditorTest, PointerIsACrosshairOnlyWhereTheBrushShows) {
     step(2);
     g->world.enter_room(g->world.room_id("rm_menu")); // leaving the editor puts the arrow back
     EXPECT_EQ(d->pointer, game::PointerShape::Arrow);
+}
+
+} // namespace
+
+namespace {
+
+// Each dark dialog exit into a character room: the room opens from black through its fade,
+// 1.0 down to 0.1 over ten frames, instead of snapping from black to the full picture.
+TEST_F(PantallaTest, EveryDarkExitIntoACharacterRoomOpensFromBlack) {
+    const std::string ana = crear_personaje("Ana");
+    struct Salida {
+        const char* desde;
+        int dialogo, opcion, codigo;
+        const char* lista_previa;
+        const char* hacia;
+    };
+    const Salida salidas[] = {
+        {game::rm_character_list, 212, 1, 5, "", game::rm_character_editor},
+        {game::rm_character_list, 213, 1, 7, "", game::rm_character_editor},
+        {game::rm_character_editor, 211, 1, 4, game::rm_character_list, game::rm_character_list},
+        {game::rm_character_editor, 211, 1, 4, game::rm_character_list_simple,
+         game::rm_character_list_simple},
+    };
+    for (const Salida& s : salidas) {
+        SCOPED_TRACE(testing::Message() << "code " << s.codigo << " to " << s.hacia);
+        g->global.archivo_editor = game::ruta_players(ana);
+        g->global.modo_juego_nombre = "2J-Combate-Offline";
+        entrar(s.desde);
+        step(2);
+        g->global.previous_room_character_list = s.lista_previa;
+        auto* d = g->world.get<game::boton_base>(game::crear_por_numero(*g, s.dialogo, 0, 0));
+        ASSERT_NE(d, nullptr);
+        for (int i = 0; i < 80 && d->animation != 4; ++i)
+            step();
+        ASSERT_EQ(d->animation, 4) << "the dialog opens";
+        d->event_user(s.opcion - 1); // user events 0-3 press options 1-4
+        for (int i = 0; i < 80 && room() != s.hacia; ++i)
+            step();
+        ASSERT_EQ(room(), s.hacia);
+        std::vector<double> alfas;
+        for (int i = 0; i < 12; ++i) {
+            const auto* f = g->world.first<game::ctrl_fade_out>();
+            alfas.push_back(f ? f->alpha : -1);
+            step();
+        }
+        const std::vector<double> esperado{1, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1, -1, -1};
+        ASSERT_EQ(alfas.size(), esperado.size());
+        for (std::size_t i = 0; i < alfas.size(); ++i)
+            EXPECT_NEAR(alfas[i], esperado[i], 1e-9) << "frame " << i;
+        EXPECT_EQ(g->global.transicion_fade_out, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The doodle layer shows crisp pixels from zoom 2 up, as a pixel editor does, and stays
+// smooth below.
+TEST_F(EditorTest, TheLayerIsCrispFromZoomTwoAndSmoothBelow) {
+    abrir();
+    for (const double zoom : {1.0, 1.5, 2.0, 3.5, 1.0}) {
+        SCOPED_TRACE(zoom);
+        e->scale = zoom;
+        canvas.clear();
+        step();
+        int capas = 0;
+        for (const auto& im : canvas.all<tb::cmd::Image>()) {
+            if (im.xscale != zoom || std::abs(im.x - (e->player_x - 64 * zoom)) > 1e-9 ||
+                std::abs(im.y - (e->player_y - 128 * zoom)) > 1e-9)
+                continue;
+            ++capas;
+            EXPECT_EQ(canvas.sprite_smooth(im.image.id), zoom < 2);
+        }
+        EXPECT_EQ(capas, 1) << "the layer is drawn once";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Both players on one character: player 1's mark stays whole and player 2's takes the slot's
+// left half, so neither hides the other.
+TEST_F(PantallaTest, BothMarksShowWhenBothPlayersPickTheSameCharacter) {
+    for (const char* modo : {"2J-Combate-Offline", "2J-Combate-CPU"}) {
+        SCOPED_TRACE(modo);
+        crear_personaje("Ana");
+        game::Global& gl = g->global;
+        gl.modo_juego_nombre = modo;
+        gl.p1x = gl.p2x = -1;
+        gl.turno_elegir_personaje = 0;
+        entrar(game::rm_character_list);
+        step();
+        const auto [x, y] = centro_slot(0);
+        click(x, y);
+        click(x, y);
+        ASSERT_EQ(gl.turno_elegir_personaje, 2);
+        ASSERT_EQ(gl.p1x, gl.p2x);
+        mover(1000, 20); // no pointer mark
+        canvas.clear();
+        step();
+        const tb::SpriteId recuadro = g->sprite("spr_recuadro_personajes");
+        const int marca_p2 =
+            std::string_view(modo) == "2J-Combate-CPU" ? game::recuadro_cpu : game::recuadro_p2;
+        const game::CajaSlot b = game::caja_slot(game::disposicion_lista(false, 1072), 0);
+        int p1 = 0, p2 = 0;
+        for (const auto& im : canvas.all<tb::cmd::Image>()) {
+            if (im.image.id != recuadro) continue;
+            if (im.image.subimg == game::recuadro_p1) {
+                ++p1;
+                EXPECT_EQ(im.pw, 0) << "player 1's mark whole";
+            } else if (im.image.subimg == marca_p2) {
+                ++p2;
+                EXPECT_EQ(im.pw, 48) << "half a frame";
+                EXPECT_LT(im.xscale, 0) << "mirrored, so its badge lands on the left";
+                EXPECT_EQ(im.x, b.x1 + 48);
+            }
+        }
+        EXPECT_EQ(p1, 1);
+        EXPECT_EQ(p2, 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Names wider than their plate are cut from the end a whole letter at a time, in the list
+// (81 x escala) and in the editor's name line (inside the drawing panel); a '#' in a name read
+// from a file stays a letter on one line.
+TEST_F(EditorTest, NamesStayInsideTheirPlateAndOnOneLine) {
+    const std::string largo = "Árbol#ñandú Wolfeschlegelsteinhausen Bergerdorff der Überlange Name";
+    const std::string id = crear_personaje(largo);
+    g->global.modo_juego_nombre = "2J-Combate-Offline";
+    entrar(game::rm_character_list);
+    canvas.clear();
+    step();
+    auto* ps = g->world.first<game::player_select>();
+    ASSERT_NE(ps, nullptr);
+    ASSERT_EQ(ps->nombres.size(), 1U);
+    const std::string& en_lista = ps->nombres[0];
+    canvas.draw_set_font(g->font("fnt_descriptions"));
+    EXPECT_LE(canvas.string_width(en_lista), 81.0);
+    EXPECT_GT(canvas.string_width(en_lista + "x"), 81.0 - 9) << "cut no more than it must";
+    EXPECT_EQ(tb::text_lines(en_lista).size(), 1U);
+    EXPECT_EQ(tb::text_lines(en_lista)[0], largo.substr(0, tb::text_lines(en_lista)[0].size()))
+        << "the name's own start, whole letters only";
+    bool dibujado = false;
+    for (const auto& t : canvas.all<tb::cmd::Text>())
+        dibujado = dibujado || t.text == en_lista;
+    EXPECT_TRUE(dibujado);
+
+    abrir(game::ruta_players(id));
+    canvas.clear();
+    step();
+    ASSERT_EQ(e->namae, largo) << "the name itself is kept whole";
+    const std::string prefijo = g->texts.texto_idioma(g->global.idioma, 32);
+    std::string linea;
+    for (const auto& t : canvas.all<tb::cmd::Text>())
+        if (t.text.rfind(prefijo, 0) == 0 && t.x >= 18 && t.x <= 22 && t.y >= 12 && t.y <= 16)
+            linea = t.text;
+    ASSERT_FALSE(linea.empty());
+    canvas.draw_set_font(g->font("fnt_buttonsL"));
+    EXPECT_LE(canvas.string_width(linea) + 4, game::ancho_linea_nombre);
+    EXPECT_LT(linea.size(), prefijo.size() + largo.size() + 1) << "cut";
+    EXPECT_EQ(tb::text_lines(linea).size(), 1U);
+    // A short name is drawn whole.
+    e->namae = "A#B";
+    canvas.clear();
+    step();
+    bool corto = false;
+    for (const auto& t : canvas.all<tb::cmd::Text>())
+        corto = corto || t.text == prefijo + "A\\#B";
+    EXPECT_TRUE(corto);
 }
 
 } // namespace

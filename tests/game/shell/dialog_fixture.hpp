@@ -1,11 +1,8 @@
 #pragma once
-// A game in a plain room with the real text tables, scripted input added frame by frame, and
-// stand-ins for the screen objects that open dialogs and the text entry.
+// Dialog tests: the whole-game harness in a plain 900 x 603 room with the real text tables,
+// stand-in rooms, and stand-ins for the screen objects that open dialogs and the text entry.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "game/shell/dialogs/boton_base.hpp"
 #include "game/shell/dialogs/catalogue.hpp"
 #include "game/shell/game.hpp"
+#include "tests/support/game_harness.hpp"
 
 namespace dlgtest {
 
@@ -61,56 +59,31 @@ inline const char* const rooms[] = {"rm_test",
 
 class Fixture : public ::testing::Test {
   protected:
-    Fixture() : dir_(make_dir()), g(canvas, audio, {TUMBOLT_ASSET_DIR, dir_}) {
-        (void)g.texts.cargar_idiomas(TUMBOLT_ASSET_DIR);
-        g.global.idioma = 1;
-        canvas.set_screen_size(900, 603);
-        for (const char* r : rooms) {
-            tb::RoomDef d;
-            d.name = r;
-            d.width = 900;
-            d.height = 603;
-            g.world.add_room(std::move(d));
-        }
-        g.world.set_input_source(&script);
+    Fixture() : harness(options()) {
+        harness.stand_in_rooms(rooms, 900, 603);
         enter("rm_test");
     }
-    ~Fixture() override { std::filesystem::remove_all(dir_); }
-
-    void enter(const char* room) { g.world.enter_room(g.world.room_id(room)); }
-    [[nodiscard]] std::uint64_t next() const { return g.world.frame() + 1; }
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            g.world.step_frame();
+    static tbtest::GameOptions options() {
+        tbtest::GameOptions o;
+        o.screen_w = 900;
+        o.screen_h = 603;
+        o.texts = true;
+        return o;
     }
+
+    void enter(const char* room) { harness.enter(room); }
+    [[nodiscard]] std::uint64_t next() const { return g.world.frame() + 1; }
+    void step(int n = 1) { harness.step(n); }
 
     // Input in the coming frame (or `at` frames from now).
     void ev(tb::InputEvent::Type t, int code, double x = 0, double y = 0, int at = 1,
             std::string text = {}) {
-        tb::InputEvent e;
-        e.type = t;
-        e.code = code;
-        e.x = x;
-        e.y = y;
-        e.text = std::move(text);
-        script.add(g.world.frame() + static_cast<std::uint64_t>(at), e);
+        harness.send(tbtest::ev::make(t, code, x, y, std::move(text)), at);
     }
     /// Left button pressed over (x, y) now and released in the next frame; steps both frames.
-    void click(double x, double y) {
-        ev(tb::InputEvent::Type::PointerMove, 0, x, y);
-        ev(tb::InputEvent::Type::ButtonDown, 0);
-        ev(tb::InputEvent::Type::ButtonUp, 0, 0, 0, 2);
-        step(2);
-    }
-    void key_tap(int k) {
-        ev(tb::InputEvent::Type::KeyDown, k);
-        ev(tb::InputEvent::Type::KeyUp, k, 0, 0, 2);
-        step(2);
-    }
-    void type(const std::string& text) {
-        ev(tb::InputEvent::Type::Text, 0, 0, 0, 1, text);
-        step();
-    }
+    void click(double x, double y) { harness.click(x, y); }
+    void key_tap(int k) { harness.key_tap(k); }
+    void type(const std::string& text) { harness.type(text); }
 
     template <class T> T* dialog() { return g.world.first<T>(); }
     game::boton_base* open(int number) {
@@ -137,24 +110,9 @@ class Fixture : public ::testing::Test {
         step(60);
     }
 
-    tb::SpriteTable sprites;
-    tb::FontTable fonts;
-    tb::RecordingCanvas canvas{sprites, fonts};
-    tb::NullAudio audio;
-
-  private:
-    static std::filesystem::path make_dir() {
-        static int n = 0;
-        auto p = std::filesystem::temp_directory_path() /
-                 ("tumbolt_dialogs_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-        std::filesystem::create_directories(p);
-        return p;
-    }
-    std::filesystem::path dir_;
-
-  protected:
-    game::Game g;
-    tb::ScriptedInput script;
+    tbtest::GameHarness harness;
+    tbtest::HarnessCanvas& canvas = harness.canvas;
+    game::Game& g = *harness.game;
 };
 
 } // namespace dlgtest

@@ -18,10 +18,7 @@ class Review : public WidgetFixture {
         canvas.set_screen_size(width, 603);
         ::setenv("TUMBOLT_REVIEW_DIALOG", dialog, 1);
         ::setenv("TUMBOLT_REVIEW_ROUTE", route, 1);
-        game::Services s;
-        s.sounds = &sounds;
-        s.platform = platform;
-        game = std::make_unique<game::Game>(canvas, audio, game::Paths{TUMBOLT_ASSET_DIR, {}}, s);
+        make_game(platform);
         game->world.enter_room(game::add_dialog_review_room(game->world));
         for (int f = 0; f < 60; ++f)
             game->world.step_frame();

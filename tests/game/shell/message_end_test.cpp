@@ -246,6 +246,26 @@ TEST_F(ActionCodes, DeleteCharacterTouchesOnlyItsOwnFolder) {
     }
 }
 
+TEST_F(ActionCodes, ADeleteThatFailsSaysSoAndKeepsTheList) {
+    const auto own = g.paths.work / "Players" / "321";
+    std::filesystem::create_directories(own);
+    ASSERT_TRUE(tb::io::write_file_atomic(own / "data.txt", "x"));
+    ASSERT_TRUE(tb::io::write_file_atomic(own / "surface.png", "x"));
+    g.global.archivo_editor = ".\\Players\\321";
+    {
+        tb::io::FileFaults read_only{.fail_remove = true};
+        tb::io::ScopedFileFaults seam(read_only);
+        run(8);
+    }
+    EXPECT_TRUE(std::filesystem::exists(own / "data.txt"));
+    EXPECT_EQ(pending(), "") << "the list is not restarted as if the character were gone";
+    // A new alert, over the dialog the code ran from (itself the same alert here).
+    int alerts = 0;
+    for (const tb::Instance* i : g.world.all_instances())
+        alerts += i->is_a(game::alert_error_inesperado::kind_info.id) ? 1 : 0;
+    EXPECT_EQ(alerts, 2);
+}
+
 /// Line n (from 1) of the save file, or "" when there is none.
 std::string save_line(const Fixture&, const std::filesystem::path& sav, int n) {
     const auto text = tb::io::read_text_file(sav);

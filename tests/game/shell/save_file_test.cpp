@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,88 @@ TEST(SaveFile, ShortAndGarbledFilesReadAsTheRulesSay) {
         game::Global g;
         game::leer_partida(g, c.text, std::nullopt);
         c.check(g);
+    }
+}
+
+TEST(SaveFile, TextLinesThatAreNoCleanTextReadAsTheirDefaults) {
+    struct Case {
+        const char* name;
+        std::string account, character;
+        const char* want_account;
+        const char* want_character;
+    };
+    const Case cases[] = {
+        {"clean lines stay",
+         "I\xc3\xb1"
+         "aki",
+         "99998",
+         "I\xc3\xb1"
+         "aki",
+         "99998"},
+        {"broken UTF-8", "pe\xffpe", "9\xe2\x82", "", ""},
+        {"control characters", "pe\x01pe", "99\x7f", "", ""},
+        {"a campaign character that names no folder id", "ana", "..\\secret", "ana", ""},
+        {"a campaign character with letters", "ana", "12a", "ana", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::Global g;
+        game::leer_partida(g, file_with({{2, c.character}, {3, c.account}}), std::nullopt);
+        EXPECT_EQ(g.cuenta_nombre, c.want_account);
+        EXPECT_EQ(g.aventura_personaje_elegido, c.want_character);
+    }
+}
+
+TEST(SaveFile, AValidSaveWithAJunkTailOfAnySizeLoadsItsLines) {
+    game::Global saved = everything_set(1.5);
+    saved.cuenta_password = ""; // it lives in the credential store, not the file
+    for (const std::uintmax_t tail : {std::uintmax_t{5000}, std::uintmax_t{200} << 20}) {
+        SCOPED_TRACE(tail);
+        GameHarness h;
+        {
+            std::ofstream f(h.save_path(), std::ios::binary);
+            f << game::texto_partida(saved) << std::string(4000, '\xee');
+        }
+        // The rest of the tail: zero bytes, as a file grown without being written holds.
+        std::filesystem::resize_file(h.save_path(), tail);
+        game::cargar_partida(*h.game);
+        expect_saved_equal(h.global(), saved, "after a junk tail");
+        EXPECT_FALSE(std::filesystem::exists(h.work_folder() / "partida.sav.bad"));
+    }
+}
+
+TEST(SaveFile, AFileThatIsNoSaveIsKeptAsBadBeforeTheDefaultsAreWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"binary junk",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p, std::ios::binary) << std::string("\x89PNG\0\0\x01\n1\n", 10);
+         }},
+        {"a text that is no save",
+         [](const std::filesystem::path& p) { std::ofstream(p) << "hello\n"; }},
+        {"a folder in its place",
+         [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness h;
+        c.make(h.save_path());
+        const auto bad = h.work_folder() / "partida.sav.bad";
+        std::filesystem::create_directory(bad); // an older copy kept the same way is replaced
+        const auto before = tb::io::read_text_file(h.save_path());
+        game::cargar_partida(*h.game);
+        EXPECT_EQ(h.global().idioma, 0);
+        EXPECT_EQ(h.global().first_time_playing_tmb, 0);
+        ASSERT_TRUE(game::guardar_partida(*h.game));
+        EXPECT_EQ(lines_of(saved_text(h)).size(), 242u); // the defaults
+        ASSERT_TRUE(std::filesystem::exists(bad));
+        EXPECT_EQ(tb::io::read_text_file(bad), before); // what was there, kept whole
+        if (!before) {
+            EXPECT_TRUE(std::filesystem::exists(bad / "inside"));
+        }
     }
 }
 

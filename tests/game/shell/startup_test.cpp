@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -265,6 +266,13 @@ TEST(Tiempo, TextFormOfFrames) {
         decimal << c.frames;
         EXPECT_EQ(game::normalizar_tiempo(decimal.str()), c.text) << "as text: " << c.frames;
     }
+    // Huge durations keep the three fields: beyond the longest shown they read as it.
+    for (const char* huge : {"359999999999", "1e60", "1e308"}) {
+        EXPECT_EQ(game::normalizar_tiempo(std::string_view(huge)), "99999999:59:23") << huge;
+    }
+    EXPECT_EQ(game::normalizar_tiempo(1e60), "99999999:59:23");
+    EXPECT_EQ(game::normalizar_tiempo(std::numeric_limits<double>::infinity()), "99999999:59:23");
+    EXPECT_EQ(game::normalizar_tiempo(359999999940.0), "99999999:59:00");
     EXPECT_EQ(game::normalizar_tiempo(std::string_view("3599\r\n")), "0:59:23"); // a web reply
     EXPECT_EQ(game::normalizar_tiempo(std::string_view("60.0")), "0:01:00");
     EXPECT_EQ(game::normalizar_tiempo(std::string_view("IOException")), "0:00:00");

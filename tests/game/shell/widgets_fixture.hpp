@@ -1,6 +1,6 @@
 #pragma once
-// A game on a recording canvas with the real sprite manifest and font table, and a way to
-// feed one frame of pointer and key events at a time.
+// Widget tests: the whole-game harness with the real sprite manifest and font table, and a way
+// to feed one frame of pointer and key events at a time.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +13,7 @@
 #include "engine/draw/canvas.hpp"
 #include "engine/input/input.hpp"
 #include "game/shell/game.hpp"
+#include "tests/support/game_harness.hpp"
 
 namespace widgets_test {
 
@@ -25,66 +26,26 @@ inline std::string read_asset(const std::string& rel) {
 
 using Ev = tb::InputEvent;
 using T = tb::InputEvent::Type;
-inline Ev move(double x, double y) {
-    Ev e;
-    e.type = T::PointerMove;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-inline Ev down() {
-    Ev e;
-    e.type = T::ButtonDown;
-    e.code = 0;
-    return e;
-}
-inline Ev up() {
-    Ev e;
-    e.type = T::ButtonUp;
-    e.code = 0;
-    return e;
-}
-inline Ev key_down(int k) {
-    Ev e;
-    e.type = T::KeyDown;
-    e.code = k;
-    return e;
-}
-inline Ev key_up(int k) {
-    Ev e;
-    e.type = T::KeyUp;
-    e.code = k;
-    return e;
-}
-inline Ev touch(T t, double x, double y) {
-    Ev e;
-    e.type = t;
-    e.code = 0;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-inline Ev text(std::string s) {
-    Ev e;
-    e.type = T::Text;
-    e.text = std::move(s);
-    return e;
-}
+using tbtest::ev::down;
+using tbtest::ev::key_down;
+using tbtest::ev::key_up;
+using tbtest::ev::move;
+using tbtest::ev::text;
+using tbtest::ev::touch;
+using tbtest::ev::up;
 
 class WidgetFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_FALSE(sprites.parse(read_asset("sprites/manifest")).has_value());
-        ASSERT_FALSE(fonts.parse(read_asset("fonts/fonts")).has_value());
-        click = sounds.add("sfx_click", 5);
-        make_game(tb::io::Platform::Desktop);
+    WidgetFixture() : harness(options(tb::io::Platform::Desktop)) {}
+    void SetUp() override { click = sounds.add("sfx_click", 5); }
+    static tbtest::GameOptions options(tb::io::Platform platform) {
+        tbtest::GameOptions o;
+        o.platform = platform;
+        o.assets = true;
+        return o;
     }
-    void make_game(tb::io::Platform platform) {
-        game::Services s;
-        s.sounds = &sounds;
-        s.platform = platform;
-        game = std::make_unique<game::Game>(canvas, audio, game::Paths{}, s);
-    }
+    /// A fresh game on another platform (the canvas keeps its screen size).
+    void make_game(tb::io::Platform platform) { harness.remake(options(platform)); }
     /// Folds one frame of events into the input snapshot and forgets what was drawn before.
     void frame(std::vector<tb::InputEvent> events = {}) {
         game->world.input().begin_frame(events);
@@ -98,13 +59,14 @@ class WidgetFixture : public ::testing::Test {
     }
     [[nodiscard]] tb::SpriteId spr(const char* name) const { return sprites.find(name); }
 
-    tb::SpriteTable sprites;
-    tb::FontTable fonts;
-    tb::RecordingCanvas canvas{sprites, fonts};
-    tb::SoundTable sounds;
-    tb::NullAudio audio{&sounds};
+    tbtest::GameHarness harness;
+    tb::SpriteTable& sprites = harness.sprites;
+    tb::FontTable& fonts = harness.fonts;
+    tbtest::HarnessCanvas& canvas = harness.canvas;
+    tb::SoundTable& sounds = harness.sounds;
+    tb::NullAudio& audio = harness.audio;
     tb::SoundId click = tb::no_sound;
-    std::unique_ptr<game::Game> game;
+    std::unique_ptr<game::Game>& game = harness.game;
 };
 
 } // namespace widgets_test

@@ -1,0 +1,136 @@
+#include "game/arena/bola_pinchos.hpp"
+
+#include "engine/core/maths.hpp"
+#include "game/arena/items.hpp"
+#include "game/arena/paredes.hpp"
+#include "game/arena/rebotador.hpp"
+#include "game/fight/partida.hpp"
+#include "game/fight/player_model.hpp"
+
+namespace game {
+
+namespace {
+const std::array<tb::KindId, 7> tocados{
+    objeto_rebotador::kind_info.id,         objeto_bola_pinchos::kind_info.id,
+    borde_pantalla_solido::kind_info.id,    borde_pantalla_solidoBE::kind_info.id,
+    bloque_colision_powerup1::kind_info.id, efecto_bomba_onda_expansiva::kind_info.id,
+    borde_pantalla_solido2::kind_info.id};
+
+double velocidad_inicial(tb::Random& r) {
+    return r.choose({-1.0, -0.5, 0.5, 1.0});
+}
+} // namespace
+
+void objeto_bola_pinchos::on_create() {
+    sprite_index = game().sprite("spr_objeto_bola_pinchos");
+    image_speed = 0;
+    set_shape(tb::Shape::circle(0, 0, 22));
+    depth = 100;
+    angle = world().rng().irandom(359);
+    rotsign = world().rng().choose({-1.0, 1.0});
+    const Global& g = global();
+    const bool contrareloj =
+        g.modo_juego_nombre == "1J-Contrareloj" || g.modo_juego_nombre == "2J-Contrareloj";
+    if (!contrareloj && g.aventura_ITpinchos == 0) alarm[timer_vida] = 600;
+}
+
+void objeto_bola_pinchos::on_step() {
+    tb::World& w = world();
+    if (jugar == 0) {
+        const double px = w.rng().random(w.room_width);
+        const double py = w.rng().choose({-40.0, w.room_height + 40.0});
+        if (w.place_free(*this, px, py)) {
+            x = px;
+            y = py;
+            jugar = 0.5;
+        }
+        return;
+    }
+    if (jugar == 0.5) {
+        if (ready_de(w) <= 0) jugar = 1;
+        return;
+    }
+    envolver(*this, 44, 44);
+    if (hspeed == 0) hspeed = velocidad_inicial(w.rng());
+    if (vspeed == 0) vspeed = velocidad_inicial(w.rng());
+    if (x == xprevious && y == yprevious)
+        ++parao;
+    else
+        parao = 0;
+    if (parao > 30) w.move_outside_solid(*this, w.rng().random(360), 8);
+}
+
+void objeto_bola_pinchos::on_draw(tb::Canvas& c) {
+    angle += speed() * rotsign;
+    c.draw_sprite_ext(sprite_index, 0, x, y, 1, 1, angle, tb::c_white, 1);
+    tb::World& w = world();
+    const bool fin = fin_existe(w);
+    if (jugar == 1 && !fin) {
+        const tb::Instance* objetivo = nullptr;
+        if (global().aventura_proteger == 0)
+            objetivo = w.nearest<player_model>(x, y);
+        else
+            objetivo = w.nearest<objeto_rebotador>(x, y);
+        if (objetivo) {
+            gravity = 0.01;
+            gravity_direction = tb::point_direction(x, y, objetivo->x, objetivo->y);
+            if (speed() > 8) set_speed(8);
+        }
+    }
+    if (fin) {
+        hspeed = 0;
+        vspeed = 0;
+        gravity = 0;
+    }
+}
+
+void objeto_bola_pinchos::on_alarm(int i) {
+    if (i == timer_vida) instance_destroy();
+    if (i == timer_contacto) t_parche_colision = 0;
+}
+
+void objeto_bola_pinchos::rebote(const tb::Instance& other) {
+    const double ancho = other.bbox().x2 - other.bbox().x1;
+    if (other.x - ancho / 2 < x && x < other.x + ancho / 2)
+        vspeed = -vspeed;
+    else
+        hspeed = -hspeed;
+}
+
+void objeto_bola_pinchos::on_collision(tb::Instance& other) {
+    Game& g = game();
+    const tb::SoundId pinchos = g.sound("sfx_spikes");
+    const auto sonar = [&] {
+        if (speed() > 2 && !g.audio().is_playing(pinchos)) g.play(pinchos);
+    };
+    if (other.is_a(bloque_colision_powerup1::kind_info.id) ||
+        other.is_a(efecto_bomba_onda_expansiva::kind_info.id)) {
+        instance_destroy();
+    } else if (other.is_a(borde_pantalla_solido::kind_info.id) ||
+               other.is_a(borde_pantalla_solidoBE::kind_info.id)) {
+        hspeed = -hspeed;
+        sonar();
+    } else if (other.is_a(borde_pantalla_solido2::kind_info.id)) {
+        vspeed = -vspeed;
+    } else if (other.is_a(objeto_rebotador::kind_info.id)) {
+        sonar();
+        rebote(other);
+    } else if (other.is_a(objeto_bola_pinchos::kind_info.id)) {
+        rebote(other);
+        alarm[timer_contacto] = 2;
+        if (++t_parche_colision > 20)
+            world().move_outside_solid(*this, world().rng().irandom(359), 80);
+    }
+}
+
+std::span<const tb::KindId> objeto_bola_pinchos::collides_with() const {
+    return tocados;
+}
+
+void objeto_bola_pinchos::hash_state(tb::StateHasher& h) const {
+    h.field("jugar", jugar);
+    h.field("parao", parao);
+    h.field("gravity", gravity);
+}
+
+} // namespace game

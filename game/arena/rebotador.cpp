@@ -1,0 +1,324 @@
+#include "game/arena/rebotador.hpp"
+
+#include <string_view>
+
+#include "engine/core/maths.hpp"
+#include "game/arena/bola_pinchos.hpp"
+#include "game/arena/items.hpp"
+#include "game/arena/paredes.hpp"
+#include "game/fight/ctrl_nivel.hpp"
+#include "game/fight/partida.hpp"
+#include "game/fight/player_model.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr double tolerancia = 1e-9;
+
+const std::array<tb::KindId, 6> tocados_familia{
+    objeto_rebotador::kind_info.id,        objeto_pateable::kind_info.id,
+    objeto_bola_pinchos::kind_info.id,     borde_pantalla_solido::kind_info.id,
+    borde_pantalla_solidoBE::kind_info.id, borde_pantalla_solido2::kind_info.id};
+const std::array<tb::KindId, 8> tocados_con_fuego{
+    objeto_rebotador::kind_info.id,         objeto_pateable::kind_info.id,
+    objeto_bola_pinchos::kind_info.id,      borde_pantalla_solido::kind_info.id,
+    borde_pantalla_solidoBE::kind_info.id,  borde_pantalla_solido2::kind_info.id,
+    bloque_colision_powerup1::kind_info.id, efecto_bomba_onda_expansiva::kind_info.id};
+
+double velocidad_inicial(tb::Random& r) {
+    return r.choose({-1.0, -0.5, 0.5, 1.0});
+}
+
+bool nivel_de_jefe(const Global& g) {
+    return g.modo_juego_nombre == "Aventura" && g.aventura_boss != 0;
+}
+
+// A prop of a boss arena that leaves the room shows up at once at a free spot inside it.
+void saltar_dentro(objeto_rebotador& p) {
+    if (saltar_a_sitio_libre(p))
+        p.game().particles.effect(tb::EffectKind::Ring, p.x, p.y, tb::EffectSize::Large,
+                                  tb::make_color_rgb(128, 0, 128));
+}
+
+// clang-format off
+struct SonidosDeAspecto {
+    std::string_view aspecto;
+    std::array<std::string_view, 4> sonidos; // "" ends the set
+};
+constexpr std::array<SonidosDeAspecto, 3> sonidos_por_aspecto{{
+    {"spr_objeto_rebotador", {"sfx_ball_kick", "", "", ""}},
+    {"spr_cubo_de_agua", {"sfx_golpear_metal_cubo", "", "", ""}},
+    {"spr_objeto_caja_madera", {"sfx_bump1", "sfx_bump2", "sfx_bump3", "sfx_bump4"}},
+}};
+// clang-format on
+
+} // namespace
+
+// ---- rebounder -------------------------------------------------------------------------------
+
+void objeto_rebotador::preparar(tb::SpriteId look, double radio) {
+    sprite_index = look;
+    image_speed = 0;
+    radio_ = radio;
+    set_shape(tb::Shape::circle(0, 0, radio));
+    depth = 100;
+    rotsign = world().rng().choose({-1.0, 1.0});
+}
+
+void objeto_rebotador::on_create() {
+    preparar(game().sprite("spr_objeto_rebotador"), 24);
+    fuego_datta = 0;
+}
+
+bool objeto_rebotador::colocar() {
+    tb::World& w = world();
+    const double px = w.rng().random(w.room_width);
+    const double py = w.rng().choose({-40.0, w.room_height + 40.0});
+    if (!w.place_free(*this, px, py)) return false;
+    x = px;
+    y = py;
+    return true;
+}
+
+void objeto_rebotador::on_step() {
+    tb::World& w = world();
+    const bool fin = fin_existe(w);
+    if (jugar == 0) {
+        if (colocar()) {
+            jugar = 1;
+            hspeed = velocidad_inicial(w.rng());
+            vspeed = velocidad_inicial(w.rng());
+        }
+    } else if (!fin) {
+        image_angle += speed() * rotsign;
+        envolver(*this, 2 * radio_, 2 * radio_);
+        // A kicked prop slows by 0.1 a frame on each axis until it is back within 1 of rest.
+        if (vspeed > 1 + tolerancia) vspeed -= 0.1;
+        if (hspeed > 1 + tolerancia) hspeed -= 0.1;
+        if (vspeed < -1 - tolerancia) vspeed += 0.1;
+        if (hspeed < -1 - tolerancia) hspeed += 0.1;
+        if (speed() > 8) set_speed(8);
+        if (y < 0 || y > w.room_height) {
+            if (++parao > 420) {
+                jugar = 0;
+                parao = 0;
+            }
+        } else {
+            parao = 0;
+        }
+        if (hspeed == 0) hspeed = velocidad_inicial(w.rng());
+        if (vspeed == 0) vspeed = velocidad_inicial(w.rng());
+    }
+    if (fin) {
+        hspeed = 0;
+        vspeed = 0;
+    }
+    if (nivel_de_jefe(global()) && (y < 0 || y > w.room_height)) saltar_dentro(*this);
+}
+
+void objeto_rebotador::rebote(const tb::Instance& other) {
+    const double mitad = other.bbox().x2 - other.bbox().x1;
+    if (other.x - mitad / 2 < x && x < other.x + mitad / 2)
+        vspeed = -vspeed;
+    else
+        hspeed = -hspeed;
+}
+
+void objeto_rebotador::tocar_familia(tb::Instance& other) {
+    if (other.is_a(objeto_rebotador::kind_info.id)) {
+        if (speed() > 2 && other.speed() > 2) sonidos_rebotador(game(), sprite_index);
+        rebote(other);
+    } else if (other.is_a(objeto_pateable::kind_info.id)) {
+        if (speed() > 2) sonidos_rebotador(game(), sprite_index);
+        rebote(other);
+    } else if (other.is_a(objeto_bola_pinchos::kind_info.id)) {
+        if (speed() > 2) sonidos_rebotador(game(), sprite_index);
+        if (global().aventura_proteger == 1) {
+            instance_destroy();
+            return;
+        }
+        rebote(other);
+    } else if (other.is_a(borde_pantalla_solido::kind_info.id) ||
+               other.is_a(borde_pantalla_solidoBE::kind_info.id)) {
+        hspeed = -hspeed;
+    } else if (other.is_a(borde_pantalla_solido2::kind_info.id)) {
+        if (y < 0 || y > world().room_height)
+            saltar_dentro(*this);
+        else
+            vspeed = -vspeed;
+    }
+}
+
+void objeto_rebotador::on_collision(tb::Instance& other) {
+    tocar_familia(other);
+}
+
+std::span<const tb::KindId> objeto_rebotador::collides_with() const {
+    return tocados_familia;
+}
+
+void objeto_rebotador::hash_state(tb::StateHasher& h) const {
+    h.field("jugar", jugar);
+    h.field("parao", parao);
+    h.field("gravity", gravity);
+}
+
+// ---- bomb --------------------------------------------------------------------------------------
+
+void objeto_bomba::on_create() {
+    preparar(game().sprite("spr_objeto_bomba"), 22);
+    mecha_ = game().sprite("spr_objeto_bomba_mecha");
+    mecha2_ = game().sprite("spr_objeto_bomba_mecha2");
+    angle = world().rng().irandom(359);
+}
+
+void objeto_bomba::on_draw(tb::Canvas& c) {
+    Game& g = game();
+    const tb::SoundId hiss = g.sound("sfx_hiss");
+    if (!g.audio().is_playing(hiss)) g.play(hiss);
+    time -= 1;
+    angle += speed() * rotsign;
+    // The last three seconds it swells to 1.5 and back every 20 frames.
+    if (time < 180) scale += ((time / 10) % 2 != 0) ? 0.05 : -0.05;
+    if (time < 0) {
+        instance_destroy();
+        return;
+    }
+    chispa += 0.1;
+    if (chispa > 2 + 1e-9) chispa = 0;
+    const double hundida = (900.0 - time) / 45.0;
+    const double mx = x + tb::lengthdir_x(hundida, angle - 90);
+    const double my = y + tb::lengthdir_y(hundida, angle - 90);
+    c.draw_sprite_ext(mecha_, 0, mx, my, scale, scale, angle, tb::c_white, 1);
+    c.draw_sprite_ext(mecha2_, static_cast<int>(chispa + 1e-9), mx, my, scale, scale, angle,
+                      tb::c_white, 1);
+    c.draw_sprite_ext(sprite_index, 0, x, y, scale, scale, angle, tb::c_white, 1);
+    gravity = 0;
+    if (jugar == 1) {
+        if (auto* p = world().nearest<player_model>(x, y)) {
+            gravity = 0.1;
+            gravity_direction = tb::point_direction(x, y, p->x, p->y);
+        }
+    }
+    if (fin_existe(world())) {
+        hspeed = 0;
+        vspeed = 0;
+        gravity = 0;
+    }
+}
+
+void objeto_bomba::on_destroy() {
+    Game& g = game();
+    g.audio().stop(g.sound("sfx_hiss"));
+    if (warning_de(world()) == 0 && !fin_existe(world())) {
+        g.particles.effect(tb::EffectKind::Explosion, x, y, tb::EffectSize::Large,
+                           tb::make_color_rgb(128, 128, 128));
+        world().create<efecto_bomba_onda_expansiva>(x, y);
+        g.play(g.sound("sfx_explosion"));
+    }
+}
+
+void objeto_bomba::on_collision(tb::Instance& other) {
+    if (other.is_a(bloque_colision_powerup1::kind_info.id) ||
+        other.is_a(efecto_bomba_onda_expansiva::kind_info.id)) {
+        instance_destroy();
+        return;
+    }
+    tocar_familia(other);
+}
+
+std::span<const tb::KindId> objeto_bomba::collides_with() const {
+    return tocados_con_fuego;
+}
+
+void objeto_bomba::hash_state(tb::StateHasher& h) const {
+    objeto_rebotador::hash_state(h);
+    h.field("time", time);
+}
+
+void efecto_bomba_onda_expansiva::on_create() {
+    sprite_index = game().sprite("spr_efecto_onda_expansiva");
+    set_shape(tb::Shape::circle(0, 0, 32));
+    image_blend = tb::make_color_rgb(255, 0, 0);
+    image_speed = 0;
+    depth = -50;
+}
+
+void efecto_bomba_onda_expansiva::on_step() {
+    image_xscale += 0.3;
+    image_yscale += 0.3;
+    if (image_xscale > 4 + 1e-9) instance_destroy();
+}
+
+// ---- crate -------------------------------------------------------------------------------------
+
+void objeto_caja_madera::on_create() {
+    preparar(game().sprite("spr_objeto_caja_madera"), 26);
+    set_shape(tb::Shape::box(-26, -26, 26, 26));
+    angle = world().rng().irandom(359);
+}
+
+void objeto_caja_madera::on_draw(tb::Canvas& c) {
+    angle += speed() * rotsign;
+    c.draw_sprite_ext(sprite_index, static_cast<int>(image_index), x, y, 1, 1, angle, tb::c_white,
+                      1);
+}
+
+void objeto_caja_madera::on_destroy() {
+    if (is_lan_client(global()) || warning_de(world()) != 0) return;
+    Game& g = game();
+    g.particles.effect(tb::EffectKind::Smoke, x, y, tb::EffectSize::Medium,
+                       tb::make_color_rgb(138, 90, 51));
+    g.play(g.sound("sfx_break_wood"));
+    const tb::Handle item = world().rng().irandom(1) == 0 ? world().create<item_powerup1>(x, y)
+                                                          : world().create<item_powerup2>(x, y);
+    if (auto* i = world().get(item)) {
+        i->hspeed = hspeed;
+        i->vspeed = vspeed;
+    }
+}
+
+void objeto_caja_madera::on_collision(tb::Instance& other) {
+    if (other.is_a(bloque_colision_powerup1::kind_info.id) ||
+        other.is_a(efecto_bomba_onda_expansiva::kind_info.id)) {
+        instance_destroy();
+        return;
+    }
+    if (other.is_a(objeto_rebotador::kind_info.id)) {
+        rebote(other); // crates bounce off props without a sound
+        return;
+    }
+    tocar_familia(other);
+}
+
+std::span<const tb::KindId> objeto_caja_madera::collides_with() const {
+    return tocados_con_fuego;
+}
+
+void objeto_caja_madera::hash_state(tb::StateHasher& h) const {
+    objeto_rebotador::hash_state(h);
+    h.field("image_index", image_index);
+}
+
+// ---- water bucket ------------------------------------------------------------------------------
+
+void objeto_cubo_agua::on_create() {
+    preparar(game().sprite("spr_cubo_de_agua"), 22);
+}
+
+// ---- impact sounds -----------------------------------------------------------------------------
+
+void sonidos_rebotador(Game& g, tb::SpriteId look) {
+    if (look == tb::no_sprite) return;
+    for (const SonidosDeAspecto& s : sonidos_por_aspecto) {
+        if (g.sprite(s.aspecto) != look) continue;
+        int n = 0;
+        while (n < static_cast<int>(s.sonidos.size()) && !s.sonidos[n].empty())
+            ++n;
+        g.play(g.sound(s.sonidos[g.world.cosmetic_rng().irandom(n - 1)]));
+        return;
+    }
+}
+
+} // namespace game
