@@ -53,7 +53,7 @@ class select_level : public Object {
 
     /// Layout: the centre of stage button k, of the preview and of Start, for a room `w` wide.
     [[nodiscard]] static double boton_x(double w) { return w / 2 - 200; }
-    [[nodiscard]] static double boton_y(int k) { return 118 + 62.0 * k; }
+    [[nodiscard]] static double boton_y(int k) { return 122 + 62.0 * k; }
     [[nodiscard]] static double vista_x(double w) { return w / 2 + 215; }
     static constexpr double vista_y = 280, empezar_y = 470;
 
