@@ -58,7 +58,18 @@ void configuracion::on_draw(tb::Canvas& c) {
     const WidgetAssets& a = gl.widget_assets.resolve(c);
     const auto fila = [](int i) { return 132.0 + 80 * i; };
 
-    // 1. Row labels.
+    // 1. Language: the Spanish flag rightmost, the English one 128 px to its left. The flags
+    // come first, so that a new language shows in every text of the frame of the click.
+    const double xes = derecha - 40;
+    for (int idioma = 0; idioma < 2; ++idioma) {
+        const double x = idioma == 0 ? xes : xes - 128;
+        if (draw_boton_sprite_scaled(g, c, x, fila(0), banderas_, banderas_hl_, idioma, 0.75) ==
+            1) {
+            gl.idioma = idioma;
+            header_title = texto(g, txt::settings_title);
+        }
+    }
+    // 2. Row labels.
     c.draw_set_font(g.font("fnt_buttonsXL"));
     c.draw_set_halign(tb::HAlign::Left);
     c.draw_set_valign(tb::VAlign::Middle);
@@ -69,16 +80,6 @@ void configuracion::on_draw(tb::Canvas& c) {
         draw_text_border(c, v.x + 20, fila(i), texto(g, etiquetas[i]), 3);
     c.draw_set_valign(tb::VAlign::Top);
 
-    // 2. Language: the Spanish flag rightmost, the English one 128 px to its left.
-    const double xes = derecha - 40;
-    for (int idioma = 0; idioma < 2; ++idioma) {
-        const double x = idioma == 0 ? xes : xes - 128;
-        if (draw_boton_sprite_scaled(g, c, x, fila(0), banderas_, banderas_hl_, idioma, 0.75) ==
-            1) {
-            gl.idioma = idioma;
-            header_title = texto(g, txt::settings_title);
-        }
-    }
     // 3. Campaign character.
     if (draw_botonSXL(g, c, derecha - 98, fila(1), texto(g, txt::settings_change), 196) == 1) {
         gl.modo_juego_nombre = "Aventura";

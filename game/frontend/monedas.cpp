@@ -207,6 +207,7 @@ void moneda_sale_cofre::on_create() {
     depth = -20;
     vspeed = -10;
     frente_ = game().sprite("spr_cofre_tesoroFG");
+    moneda_ = game().sprite("spr_moneda_sale");
     game().play(game().sound("sfx_coin"));
 }
 
@@ -216,8 +217,7 @@ void moneda_sale_cofre::on_step() {
 }
 
 void moneda_sale_cofre::on_draw(tb::Canvas& c) {
-    c.draw_sprite_ext(game().sprite("spr_moneda_sale"), 0, x, y, 2, 2, 0, tb::c_white,
-                      alfa_centesimas / 100.0);
+    c.draw_sprite_ext(moneda_, 0, x, y, 2, 2, 0, tb::c_white, alfa_centesimas / 100.0);
     c.draw_sprite_ext(frente_, 0, cofre_x, cofre_y, 2, 2, 0, tb::c_white, 1);
 }
 

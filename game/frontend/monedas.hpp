@@ -90,7 +90,7 @@ class moneda_sale_cofre : public Object {
     double cofre_x = 0, cofre_y = 0; // where the chest's front stands
 
   private:
-    tb::SpriteId frente_ = tb::no_sprite;
+    tb::SpriteId frente_ = tb::no_sprite, moneda_ = tb::no_sprite;
 };
 
 /// The prize label "+N" over the chest; it adds nothing.

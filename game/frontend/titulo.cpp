@@ -371,8 +371,11 @@ void CTRL_titlescreen::on_draw(tb::Canvas& c) {
     c.draw_set_valign(tb::VAlign::Top);
     c.draw_text_color(v.x + v.w / 2, 20, texto(g, txt::tolvex_presents), tb::c_black, disimulo());
     if (g.hooks.version_mensaje) {
-        if (const auto m = g.hooks.version_mensaje(world()))
+        if (const auto m = g.hooks.version_mensaje(world())) {
+            c.draw_set_valign(tb::VAlign::Middle);
             c.draw_text_color(v.x + v.w / 2, world().room_height - 32, *m, tb::c_black, disimulo());
+            c.draw_set_valign(tb::VAlign::Top);
+        }
     }
     c.draw_set_halign(tb::HAlign::Left);
     // 2. The buttons, then the fading of the lines once Play is pressed.
@@ -397,6 +400,7 @@ void CTRL_titlescreen::on_alarm(int i) {
         gl.menu_menu = 0;
         guardar_fondo_menu(*this);
         gl.title_screen_come_from = 1;
+        gl.acabado_de_encender = 1;
         world().room_goto(rm_menu);
     } else if (i == timer_insignia) {
         recuadrar = 2;

@@ -120,6 +120,8 @@ struct SharedRunGlobals {
     // Gallery report.
     std::string id_skin_reportada;
     std::string motivo_skin_reportada;
+    // Rankings: the global ranking text as the first screen received it, for the second.
+    std::string siguiente_record_memory;
     // Match state the level controller resets when a match is set up.
     int fin_de_juego = 0; // 1 once the end of the match has been judged
     int colisionando = 0; // the combatants' bump lock

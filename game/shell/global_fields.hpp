@@ -126,6 +126,7 @@ inline constexpr std::array global_fields = {
     GlobalField{"online_nombre_rival", &Global::online_nombre_rival},
     GlobalField{"id_skin_reportada", &Global::id_skin_reportada},
     GlobalField{"motivo_skin_reportada", &Global::motivo_skin_reportada},
+    GlobalField{"siguiente_record_memory", &Global::siguiente_record_memory},
     GlobalField{"fin_de_juego", &Global::fin_de_juego},
     GlobalField{"colisionando", &Global::colisionando},
     GlobalField{"flag_fail_maletines_inflamables", &Global::flag_fail_maletines_inflamables},

@@ -47,6 +47,9 @@ struct ShellHooks {
     std::function<void()> crear_galeria_online_loading;
     /// `get_intro(k)`: the room name of campaign part k's intro cut-scene (k 0-7).
     std::function<std::string(int k)> get_intro;
+    /// Creates the LAN role choice `multijugador_online_espera` at (0, 0): what the version
+    /// gate opens when the service names the running version.
+    std::function<tb::Handle(tb::World&)> crear_multijugador_online_espera;
 
     /// Objects made by number that live in other parts (the online dialogs 215, 228, 229,
     /// 230, 233, 235, 267): number -> creation at (x, y).

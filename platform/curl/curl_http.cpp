@@ -6,9 +6,11 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cctype>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace tb::platform {
@@ -24,6 +26,7 @@ struct Transfer {
     bool too_large = false;
     bool refused_address = false;
     bool loopback_only = false;
+    bool plain_http = false; // http:// goes only to this machine (see plain_http_host_allowed)
     bool picture = false;
 };
 
@@ -42,7 +45,7 @@ std::size_t on_data(char* data, std::size_t size, std::size_t n, void* user) {
 // tool builds refuses anything else before a single byte is sent.
 curl_socket_t on_open_socket(void* user, curlsocktype, curl_sockaddr* a) {
     auto* t = static_cast<Transfer*>(user);
-    if (t->loopback_only) {
+    if (t->loopback_only || t->plain_http) {
         char text[INET6_ADDRSTRLEN] = {};
         bool ok = false;
         if (a->family == AF_INET) {
@@ -62,6 +65,33 @@ curl_socket_t on_open_socket(void* user, curlsocktype, curl_sockaddr* a) {
 
 bool scheme_allowed(const std::string& url) {
     return url.starts_with("http://") || url.starts_with("https://");
+}
+
+/// The host of an http(s) address: the authority without user info, port or IPv6 brackets.
+std::string_view host_of(std::string_view url) {
+    const std::size_t start = url.find("://");
+    if (start == std::string_view::npos) return {};
+    std::string_view auth = url.substr(start + 3);
+    auth = auth.substr(0, auth.find_first_of("/?#"));
+    if (const std::size_t at = auth.rfind('@'); at != std::string_view::npos)
+        auth = auth.substr(at + 1);
+    if (auth.starts_with('[')) {
+        const std::size_t close = auth.find(']');
+        return close == std::string_view::npos ? std::string_view{} : auth.substr(1, close - 1);
+    }
+    return auth.substr(0, auth.find(':'));
+}
+
+// Every request body carries the account password, so plain http may only stay on this
+// machine (our own service on loopback); any other host has to be reached over https. The
+// name is checked here and the address again when the socket opens (on_open_socket).
+bool plain_http_host_allowed(const std::string& url) {
+    const std::string_view host = host_of(url);
+    if (io::is_loopback_address(host)) return true;
+    if (host.size() != 9) return false;
+    for (std::size_t i = 0; i < host.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(host[i])) != "localhost"[i]) return false;
+    return true;
 }
 
 std::once_flag global_init_once;
@@ -92,12 +122,14 @@ struct CurlHttp::Impl {
 
     int start(const std::string& url, std::string* post_body) {
         const int id = take_id();
-        if (!scheme_allowed(url)) {
+        const bool plain = url.starts_with("http://");
+        if (!scheme_allowed(url) || (plain && !plain_http_host_allowed(url))) {
             refuse(id, io::http_status::not_allowed);
             return id;
         }
         auto t = std::make_unique<Transfer>();
         t->id = id;
+        t->plain_http = plain;
         t->cap = options.limits.max_reply_bytes;
         t->loopback_only = options.loopback_only;
         t->picture = post_body == nullptr;

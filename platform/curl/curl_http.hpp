@@ -1,6 +1,7 @@
 #pragma once
 // HTTP on libcurl's multi interface: every request is a non-blocking transfer that poll()
-// moves on once per frame; no threads of our own.
+// moves on once per frame; no threads of our own. In every build plain http goes only to
+// loopback (every body carries the account password); any other host must be https.
 #include <cstddef>
 #include <functional>
 #include <memory>

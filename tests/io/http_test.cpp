@@ -188,6 +188,37 @@ TEST(Http, FailuresAreNeverSuccesses) {
     EXPECT_EQ(r->result.size(), 1u << 20);
 }
 
+// Plain http carries the password in the clear, so it may reach only this machine, whatever
+// the build: another host is refused before anything is sent (TEST-NET addresses, never
+// reached), while loopback by address or by name goes ahead.
+TEST(Http, PlainHttpGoesOnlyToLoopback) {
+    tbtest::HttpTestServer server;
+    server.script("/tmb/tmb_get_version.php", {200, "1.3"});
+    CurlHttpOptions open_build = short_limits(2000, 5000);
+    open_build.loopback_only = false; // as the game's release build
+    CurlHttp http(open_build);
+    for (const char* url :
+         {"http://192.0.2.7/tmb/tmb_record.php", "http://192.0.2.7:48731/tmb/tmb_record.php",
+          "http://127.0.0.1@192.0.2.7/tmb/tmb_record.php",
+          "http://[2001:db8::1]:80/tmb/tmb_record.php",
+          "http://localhost.example/tmb/tmb_record.php",
+          "http://127.0.0.1.example/tmb/tmb_record.php"}) {
+        const int id = http.post_form(url, {{"password", "secret"}});
+        const auto r = wait_for(http, id);
+        ASSERT_TRUE(r) << url;
+        EXPECT_EQ(r->status, io::http_status::not_allowed) << url;
+    }
+    const std::string port = std::to_string(server.port());
+    for (const std::string& url : {server.url("/tmb/tmb_get_version.php"),
+                                   "http://localhost:" + port + "/tmb/tmb_get_version.php"}) {
+        const int id = http.post_form(url, {});
+        const auto r = wait_for(http, id);
+        ASSERT_TRUE(r) << url;
+        EXPECT_EQ(r->status, 0) << url;
+        EXPECT_EQ(r->result, "1.3") << url;
+    }
+}
+
 // https verifies the certificate: a self-signed one on loopback is refused.
 TEST(Http, HttpsRefusesAnUntrustedCertificate) {
     namespace fs = std::filesystem;

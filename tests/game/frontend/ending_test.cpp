@@ -84,16 +84,18 @@ TEST_F(Ending, NoAccountStillSendsTheReport) {
 TEST_F(Ending, RestartSendsAgainAndCountsFromZero) {
     http.fail("/tmb_finished.php", 3);
     entrar("rm_final_del_juego");
+    const tb::Handle antes = fin().id(); // (suspended objects are not found while it is open)
     ASSERT_TRUE(h.run_until(10, [&] { return dialogo_abierto() == 266; }));
-    auto* d = h.world().first<game::boton_base>();
-    d->event_user(0); // Restart
-    ASSERT_TRUE(h.run_until(120, [&] { return dialogo_abierto() == -1; }));
-    step();
-    EXPECT_EQ(room(), "rm_final_del_juego");
-    EXPECT_EQ(http.requests_to("/tmb_finished.php").size(), 2U);
+    h.world().first<game::boton_base>()->event_user(0); // Restart
+    // The room starts again: a new ending, a new report, and the wait counted from its start.
+    ASSERT_TRUE(h.run_until(120, [&] {
+        const auto* e = h.world().first<ending_of_the_game>();
+        return e && e->id() != antes;
+    }));
     const auto inicio = h.frame();
+    EXPECT_EQ(http.requests_to("/tmb_finished.php").size(), 2U);
     ASSERT_TRUE(h.run_until(500, [&] { return dialogo_abierto() != -1; }));
-    EXPECT_NEAR(static_cast<double>(h.frame() - inicio), 480, 2);
+    EXPECT_EQ(h.frame() - inicio, 480U);
 }
 
 TEST_F(Ending, ThePasswordNeverGoesInTheClearBeyondThisMachine) {

@@ -178,3 +178,23 @@ TEST_F(Menu, CoinCounterHidesUnderTheCover) {
 }
 
 } // namespace
+
+namespace {
+
+class MenuAndroid : public fe::FrontendTest {
+  protected:
+    MenuAndroid() : FrontendTest(android()) {}
+    static tbtest::GameOptions android() {
+        tbtest::GameOptions o;
+        o.platform = tb::io::Platform::Android;
+        return o;
+    }
+};
+
+TEST_F(MenuAndroid, TheBannerGoesUpCentredAtTheBottomOfTheDisplay) {
+    entrar("rm_menu");
+    // A 1920-px display and the 320-px banner of the recording adverts.
+    EXPECT_EQ(h.adverts.count("add_banner " + std::to_string((1920 - 320) / 2)), 1);
+}
+
+} // namespace

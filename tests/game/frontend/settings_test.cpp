@@ -19,7 +19,7 @@ class Settings : public fe::FrontendTest {
     configuracion& ajustes() { return *h.world().first<configuracion>(); }
 };
 
-TEST_F(Settings, TheLanguageChangesTheHeaderInTheSameFrame) {
+TEST_F(Settings, TheLanguageChangesEveryTextInTheSameFrame) {
     h.global().idioma = 0;
     entrar("rm_configuracion");
     step();
@@ -33,6 +33,8 @@ TEST_F(Settings, TheLanguageChangesTheHeaderInTheSameFrame) {
     EXPECT_EQ(h.global().idioma, 1);
     const auto textos = h.canvas.texts();
     EXPECT_NE(std::find(textos.begin(), textos.end(), "Settings"), textos.end());
+    EXPECT_NE(std::find(textos.begin(), textos.end(), "Language:"), textos.end());
+    EXPECT_EQ(std::find(textos.begin(), textos.end(), "Idioma:"), textos.end());
 }
 
 TEST_F(Settings, TheAccountRowFollowsTheLoginEveryFrame) {
