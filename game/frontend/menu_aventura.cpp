@@ -23,7 +23,7 @@ constexpr tb::Color precio_relleno = tb::make_color_rgb(216, 241, 246);
 constexpr tb::Color precio_borde = tb::make_color_rgb(3, 25, 37);
 
 // The thumbnail's box inside a card.
-constexpr double miniatura_dx = 30, miniatura_dy = 118, miniatura_lado = 256;
+constexpr double miniatura_dx = 30, miniatura_dy = 150, miniatura_lado = 256;
 
 std::size_t idx(int i) {
     return static_cast<std::size_t>(i);
