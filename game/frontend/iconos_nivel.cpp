@@ -129,12 +129,12 @@ constexpr E rueda_de_fuego[] = {
     spr("spr_bola_fuego", 106 - 24, 150 + 55.4256), spr("spr_bola_fuego", 106 + 24, 150 + 55.4256)};
 // The juice's lower half inside the gauge, the gauge, then the juicer and its intake on top.
 constexpr E exprimidor[] = {
-    parte("spr_exprimidor_4", 0, 48, 80, 48, 106 - 30, 126 + 36, 0.75, 0.75),
-    spr("spr_exprimidor_3", 106, 126, 0, 0.75), spr("spr_exprimidor_1", 106, 126 - 16, 0, 0.75),
-    spr("spr_exprimidor_2", 106, 126 - 16, 0, 0.75)};
+    parte("spr_exprimidor_4", 0, 48, 80, 48, 106 - 30, 148 + 36, 0.75, 0.75),
+    spr("spr_exprimidor_3", 106, 148, 0, 0.75), spr("spr_exprimidor_1", 106, 148 - 16, 0, 0.75),
+    spr("spr_exprimidor_2", 106, 148 - 16, 0, 0.75)};
 constexpr E granjero[] = {figura(0, "spr_granjero_deco", GarabatoEn::punto)};
 constexpr E vater[] = {
-    spr("spr_vater_lavabo_deco", 106, 160, 0, 0.8), spr("spr_caganer", 74, 150, 0, 0.8)};
+    spr("spr_vater_lavabo_deco", 100, 110, 0, 0.8), spr("spr_caganer", 62, 160, 0, 0.8)};
 constexpr E montanyero[] = {spr("spr_montanyero_deco_scene", 106, 150)};
 // The chair behind the eating man, and the table's top (its left part, then the same part
 // mirrored beside it).
@@ -154,7 +154,7 @@ constexpr E granjero_tridentes[] = {
 constexpr E vater_papel[] = {
     parte("spr_cinta_papel", 0, 0, 128, 48, 8, 96), parte("spr_cinta_papel", 0, 0, 64, 48, 138, 96),
     spr("spr_papel_de_vater", 174, 190),
-    spr("spr_vater_lavabo_deco", 106, 160, 0, 0.8), spr("spr_caganer", 74, 150, 0, 0.8)};
+    spr("spr_vater_lavabo_deco", 100, 110, 0, 0.8), spr("spr_caganer", 62, 160, 0, 0.8)};
 constexpr E montanyero_picos[] = {
     espejo("spr_pickaxe", 36, 150), spr("spr_pickaxe", 176, 150),
     spr("spr_montanyero_deco_scene", 106, 150)};
