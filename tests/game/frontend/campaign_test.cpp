@@ -384,3 +384,45 @@ TEST_F(Campaign, StartGoesByTheLevel) {
 }
 
 } // namespace
+
+namespace {
+
+class CampaignAndroid : public fe::FrontendTest {
+  protected:
+    CampaignAndroid() : FrontendTest(android()) {}
+    static tbtest::GameOptions android() {
+        tbtest::GameOptions o;
+        o.platform = tb::io::Platform::Android;
+        return o;
+    }
+};
+
+TEST_F(CampaignAndroid, TheBannerShowsOnThePartsAndGoesBeforeTheLevels) {
+    h.global().first_time_mundo_aventura[0] = 1;
+    entrar(game::rm_menu_aventura);
+    EXPECT_EQ(h.adverts.count("add_banner " + std::to_string((1920 - 320) / 2)), 1);
+    const int quitados = h.adverts.count("remove_banner");
+    auto* m = h.world().first<ctrl_menu_aventura>();
+    click(m->carta_x(0) + 150, ctrl_menu_aventura::carta_y() + 200);
+    ASSERT_TRUE(h.run_until(30, [&] { return room() == game::rm_menu_aventura2; }));
+    EXPECT_EQ(h.adverts.count("remove_banner"), quitados + 1);
+    // The level menu puts up none.
+    EXPECT_EQ(h.adverts.count("add_banner " + std::to_string((1920 - 320) / 2)), 1);
+}
+
+TEST_F(CampaignAndroid, TheCoinCounterWaitsForTheCoverToGo) {
+    h.global().dinero = 77;
+    entrar(game::rm_menu_aventura);
+    const auto plaza = [&] {
+        h.canvas.clear();
+        step();
+        const auto t = h.canvas.texts();
+        return std::find(t.begin(), t.end(), "77") != t.end();
+    };
+    EXPECT_FALSE(plaza());
+    ASSERT_TRUE(
+        h.run_until(30, [&] { return h.world().first<ctrl_menu_aventura>()->trans_alpha == 0; }));
+    EXPECT_TRUE(plaza());
+}
+
+} // namespace
