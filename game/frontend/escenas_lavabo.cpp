@@ -120,6 +120,10 @@ void CTRL_escenaLavabo::on_draw(tb::Canvas& c) {
     for (double ty = 0; ty < suelo_y; ty += 64)
         for (double tx = -escena_margen; tx < w.room_width + escena_margen; tx += 64)
             c.draw_sprite(azulejo, 0, tx, ty);
+    // The dark under the floor, seen through the hole.
+    c.draw_set_color(tb::make_color_rgb(38, 30, 34));
+    c.draw_rectangle(-escena_margen, suelo_y, w.room_width + escena_margen, w.room_height + 40,
+                     false);
 }
 
 void CTRL_escenaLavabo::hash_state(tb::StateHasher& h) const {

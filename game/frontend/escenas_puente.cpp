@@ -283,8 +283,8 @@ void poblar_escena_puente(tb::World& w) {
     (void)w.create<palo_aguanta_puente_deco>(ancla_izq_x, ancla_y);
     (void)w.create<palo_aguanta_puente_deco>(ancla_der_x, ancla_y);
     (void)w.create<cuerdas_puente_deco>(0, 0);
-    (void)w.create<montanyero_deco_bridge>(330, 400);
-    (void)w.create<montanyero_deco_bridge>(640, 400);
+    (void)w.create<montanyero_deco_bridge>(330, 347);
+    (void)w.create<montanyero_deco_bridge>(640, 347);
 }
 
 } // namespace game

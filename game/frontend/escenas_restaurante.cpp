@@ -389,6 +389,9 @@ void pared_restaurante::on_draw(tb::Canvas& c) {
     c.draw_rectangle(-m, 380, W + m, suelo_y, false);
     c.draw_set_color(tb::make_color_rgb(110, 70, 40));
     c.draw_rectangle(-m, 376, W + m, 386, false);
+    // The cellar's dark, seen once the floor has dropped.
+    c.draw_set_color(tb::make_color_rgb(40, 28, 20));
+    c.draw_rectangle(-m, suelo_y, W + m, world().room_height + 40, false);
 }
 
 void poblar_escena_restaurante(tb::World& w) {
