@@ -162,6 +162,11 @@ void caganer_lavabo_deco::on_draw(tb::Canvas& c) {
     const CTRL_escenaLavabo* ctrl = control(world());
     const double dy = ctrl ? ctrl->temblor_figuras() : 0;
     const double fy = y + dy;
+    if (figura_propia) {
+        // The stage's bathman, in his own picture.
+        c.draw_sprite_ext(g.sprite("spr_caganer_lavabo_deco"), 0, x, fy, 1, 1, 0, tb::c_white, 1);
+        return;
+    }
     c.draw_sprite_ext(g.sprite("spr_character_pieces"), 0, x + 4, fy - 20, 1, 1, 0,
                       ficha.colores.color_cabeza, 1);
     if (ficha.garabato.sprite != tb::no_sprite)

@@ -140,6 +140,12 @@ void montanyero_deco_bridge::on_alarm(int i) {
 void montanyero_deco_bridge::on_draw(tb::Canvas& c) {
     fig.player_x = x + 61;
     fig.player_y = y + 72;
+    if (figura_propia) {
+        // The stage's mountaineer, in his own picture at the same sub-image.
+        c.draw_sprite_ext(game().sprite("spr_montanyero_deco_bridge"), subimagen, x, y, 1, 1, 0,
+                          tb::c_white, 1);
+        return;
+    }
     if (subimagen == 0) fig.mov_brazos = 0;
     dibujar_figura(c, subimagen == 0 ? Pose::normal : Pose::levantado);
 }

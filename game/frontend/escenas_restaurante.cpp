@@ -126,9 +126,14 @@ void hombre_comiendo_deco::on_step() {
 
 void hombre_comiendo_deco::on_draw(tb::Canvas& c) {
     Game& g = game();
-    fig.player_x = x;
-    fig.player_y = y - 16;
-    dibujar_figura(c, Pose::hands_up);
+    if (figura_propia) {
+        // The stage's hungry man, in his own picture.
+        c.draw_sprite_ext(g.sprite("spr_hombre_comiendo_deco"), 0, x, y, 1, 1, 0, tb::c_white, 1);
+    } else {
+        fig.player_x = x;
+        fig.player_y = y - 16;
+        dibujar_figura(c, Pose::hands_up);
+    }
     c.draw_sprite_ext(g.sprite("spr_tenedores_comiendo_deco"), 0, x, y, 1, 1, 0, tb::c_white, 1);
 }
 
