@@ -229,7 +229,10 @@ void vater_lavabo_deco2::on_alarm(int i) {
 
 void vater_lavabo_deco2::on_step() {
     const tb::World& w = world();
-    const bool apoyado = solido_lavabo(w, {x, y + 1, x + 20, y + 21});
+    // Resting means a solid just under it, not one it is already inside (a fragment that fell
+    // into the hole and drifted under the floor keeps falling).
+    const bool apoyado =
+        solido_lavabo(w, {x, y + 1, x + 20, y + 21}) && !solido_lavabo(w, {x, y, x + 20, y + 20});
     gravity = apoyado ? 0 : 0.25;
     if (apoyado && vspeed > 0) vspeed = 0;
     // Off the first plain wall piece it bounces back.
