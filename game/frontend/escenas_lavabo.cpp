@@ -120,6 +120,10 @@ void CTRL_escenaLavabo::on_draw(tb::Canvas& c) {
     for (double ty = 0; ty < suelo_y; ty += 64)
         for (double tx = -escena_margen; tx < w.room_width + escena_margen; tx += 64)
             c.draw_sprite(azulejo, 0, tx, ty);
+    // The dark under the floor, seen through the hole.
+    c.draw_set_color(tb::make_color_rgb(38, 30, 34));
+    c.draw_rectangle(-escena_margen, suelo_y, w.room_width + escena_margen, w.room_height + 40,
+                     false);
 }
 
 void CTRL_escenaLavabo::hash_state(tb::StateHasher& h) const {
@@ -158,6 +162,11 @@ void caganer_lavabo_deco::on_draw(tb::Canvas& c) {
     const CTRL_escenaLavabo* ctrl = control(world());
     const double dy = ctrl ? ctrl->temblor_figuras() : 0;
     const double fy = y + dy;
+    if (figura_propia) {
+        // The stage's bathman, in his own picture.
+        c.draw_sprite_ext(g.sprite("spr_caganer_lavabo_deco"), 0, x, fy, 1, 1, 0, tb::c_white, 1);
+        return;
+    }
     c.draw_sprite_ext(g.sprite("spr_character_pieces"), 0, x + 4, fy - 20, 1, 1, 0,
                       ficha.colores.color_cabeza, 1);
     if (ficha.garabato.sprite != tb::no_sprite)
@@ -220,7 +229,10 @@ void vater_lavabo_deco2::on_alarm(int i) {
 
 void vater_lavabo_deco2::on_step() {
     const tb::World& w = world();
-    const bool apoyado = solido_lavabo(w, {x, y + 1, x + 20, y + 21});
+    // Resting means a solid just under it, not one it is already inside (a fragment that fell
+    // into the hole and drifted under the floor keeps falling).
+    const bool apoyado =
+        solido_lavabo(w, {x, y + 1, x + 20, y + 21}) && !solido_lavabo(w, {x, y, x + 20, y + 20});
     gravity = apoyado ? 0 : 0.25;
     if (apoyado && vspeed > 0) vspeed = 0;
     // Off the first plain wall piece it bounces back.

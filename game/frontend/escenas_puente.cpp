@@ -140,6 +140,12 @@ void montanyero_deco_bridge::on_alarm(int i) {
 void montanyero_deco_bridge::on_draw(tb::Canvas& c) {
     fig.player_x = x + 61;
     fig.player_y = y + 72;
+    if (figura_propia) {
+        // The stage's mountaineer, in his own picture at the same sub-image.
+        c.draw_sprite_ext(game().sprite("spr_montanyero_deco_bridge"), subimagen, x, y, 1, 1, 0,
+                          tb::c_white, 1);
+        return;
+    }
     if (subimagen == 0) fig.mov_brazos = 0;
     dibujar_figura(c, subimagen == 0 ? Pose::normal : Pose::levantado);
 }
@@ -283,8 +289,8 @@ void poblar_escena_puente(tb::World& w) {
     (void)w.create<palo_aguanta_puente_deco>(ancla_izq_x, ancla_y);
     (void)w.create<palo_aguanta_puente_deco>(ancla_der_x, ancla_y);
     (void)w.create<cuerdas_puente_deco>(0, 0);
-    (void)w.create<montanyero_deco_bridge>(330, 400);
-    (void)w.create<montanyero_deco_bridge>(640, 400);
+    (void)w.create<montanyero_deco_bridge>(330, 347);
+    (void)w.create<montanyero_deco_bridge>(640, 347);
 }
 
 } // namespace game

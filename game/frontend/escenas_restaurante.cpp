@@ -126,9 +126,14 @@ void hombre_comiendo_deco::on_step() {
 
 void hombre_comiendo_deco::on_draw(tb::Canvas& c) {
     Game& g = game();
-    fig.player_x = x;
-    fig.player_y = y - 16;
-    dibujar_figura(c, Pose::hands_up);
+    if (figura_propia) {
+        // The stage's hungry man, in his own picture.
+        c.draw_sprite_ext(g.sprite("spr_hombre_comiendo_deco"), 0, x, y, 1, 1, 0, tb::c_white, 1);
+    } else {
+        fig.player_x = x;
+        fig.player_y = y - 16;
+        dibujar_figura(c, Pose::hands_up);
+    }
     c.draw_sprite_ext(g.sprite("spr_tenedores_comiendo_deco"), 0, x, y, 1, 1, 0, tb::c_white, 1);
 }
 
@@ -389,6 +394,9 @@ void pared_restaurante::on_draw(tb::Canvas& c) {
     c.draw_rectangle(-m, 380, W + m, suelo_y, false);
     c.draw_set_color(tb::make_color_rgb(110, 70, 40));
     c.draw_rectangle(-m, 376, W + m, 386, false);
+    // The cellar's dark, seen once the floor has dropped.
+    c.draw_set_color(tb::make_color_rgb(40, 28, 20));
+    c.draw_rectangle(-m, suelo_y, W + m, world().room_height + 40, false);
 }
 
 void poblar_escena_restaurante(tb::World& w) {

@@ -294,6 +294,10 @@ TEST_F(Seleccion, StartSetsTheMusicAndGoesToTheStagesScene) {
     EXPECT_EQ(h.world().count<ctrl_fade_in>(), 1);
     EXPECT_GT(hasta_cambio(20), 0);
     EXPECT_EQ(room(), rm_escena_puente);
+    // The scene opens from the stage select's black and runs on into the match.
+    EXPECT_TRUE(h.world().any<ctrl_fade_out>());
+    EXPECT_EQ(hasta_cambio(), 610);
+    EXPECT_EQ(room(), rm_play);
     // A stage whose scene is not built yet plays the farm's.
     g.comprado_mundo_aventura[6] = 1;
     entrar(rm_select_level);
