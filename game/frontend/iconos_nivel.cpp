@@ -140,7 +140,7 @@ constexpr E montanyero[] = {spr("spr_montanyero_deco_scene", 106, 150)};
 // mirrored beside it).
 constexpr E restaurante[] = {
     parte("spr_silla_restaurante", 0, 0, 96, 104, 16, 92),
-    spr("spr_hombre_comiendo_deco", 84, 132),
+    spr("spr_hombre_comiendo_deco", 84, 150),
     parte("spr_mesa_restaurante", 0, 0, 256, 76, 16, 146),
     parte("spr_mesa_restaurante", 0, 0, 256, 76, 196, 146, -1, 1)};
 constexpr E hombre_telefono[] = {
@@ -159,7 +159,7 @@ constexpr E montanyero_picos[] = {
     espejo("spr_pickaxe", 36, 150), spr("spr_pickaxe", 176, 150),
     spr("spr_montanyero_deco_scene", 106, 150)};
 constexpr E comilon_platos[] = {
-    spr("spr_hombre_comiendo_deco", 106, 136),
+    spr("spr_hombre_comiendo_deco", 106, 144),
     spr("spr_platos_comida", 54, 190), spr("spr_platos_comida", 158, 190),
     spr("spr_objeto_bomba_mecha", 54, 172, 0, 0.75), spr("spr_objeto_bomba", 54, 172, 0, 0.75),
     spr("spr_queso_deco", 158, 178)};
