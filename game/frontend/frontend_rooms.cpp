@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/frontend/ajustes.hpp"
+#include "game/frontend/escenas.hpp"
 #include "game/frontend/final.hpp"
 #include "game/frontend/menu_principal.hpp"
 #include "game/frontend/monedas.hpp"
@@ -86,6 +87,7 @@ void register_frontend_rooms(Game& game) {
     suplente(game, "rm_galeria_online_view", rm_menu);
 
     game.hooks.sumador_monedas_menus = crear_sumador_monedas;
+    register_cutscene_rooms(game);
 }
 
 } // namespace game
