@@ -85,8 +85,10 @@ void ctrl_menu_aventura::on_create() {
     resoluciones(g);
     header_title = texto(g, txt_campana);
     fila.scroll = fila.lastscroll = gl.remember_scroll_campaing;
-    for (int i = 0; i < partes_campana; ++i)
+    for (int i = 0; i < partes_campana; ++i) {
         namae[idx(i)] = texto(g, textos_partes[idx(i)]);
+        precios[idx(i)] = std::to_string(coste_desbloquear_mundo[idx(i)]);
+    }
     const double mx = pointer_state(input()).x;
     fila.first_mx = fila.last_mx = mx;
     fila.mover = fila.pulsado = 0;
@@ -164,8 +166,7 @@ void ctrl_menu_aventura::dibujar_carta(tb::Canvas& c, int i) {
         c.draw_set_font(g.font("fnt_buttonsXL"));
         c.draw_set_halign(tb::HAlign::Right);
         c.draw_set_valign(tb::VAlign::Middle);
-        draw_text_border_color(c, cx + 52, ty, std::to_string(coste_desbloquear_mundo[idx(i)]), 4,
-                               precio_relleno, precio_borde);
+        draw_text_border_color(c, cx + 52, ty, precios[idx(i)], 4, precio_relleno, precio_borde);
         c.draw_set_halign(tb::HAlign::Left);
         c.draw_set_valign(tb::VAlign::Top);
     }

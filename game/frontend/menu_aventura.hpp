@@ -81,6 +81,7 @@ class ctrl_menu_aventura : public Object {
 
     ArrastreFila fila;
     std::array<std::string, partes_campana> namae;
+    std::array<std::string, partes_campana> precios; // the prices as the tags show them
     int sacar_mensajico_popup = -1; // the dialog (object number) to open after drawing
     std::string header_title;
     int trans_flag = 6;

@@ -46,6 +46,11 @@ void ctrl_menu_aventura2::on_create() {
     crear = 0;
     header_title = texto(g, txt_campana_parte) + std::to_string(gl.aventura_mundo_elegido);
     decax = decax_de(gl.game_width);
+    for (int i = 0; i < levels_per_part; ++i) {
+        ids[static_cast<std::size_t>(i)] = id_nivel(gl.aventura_mundo_elegido, i);
+        etiquetas[static_cast<std::size_t>(i)] =
+            texto(g, txt_nivel) + ids[static_cast<std::size_t>(i)];
+    }
     trans_flag = trans_uncover;
     trans_alpha = 1;
     next_menu = 0;
@@ -59,7 +64,7 @@ void ctrl_menu_aventura2::tocar(int i) {
     if (get_candado(gl, i) != 0) return;
     gl.aventura_nivel_elegido = i;
     // The level's record; it also hands the last battle's player 1 on as player 2.
-    if (g.get_nivel) g.get_nivel(g, id_nivel(gl.aventura_mundo_elegido, i));
+    if (g.get_nivel) g.get_nivel(g, ids[static_cast<std::size_t>(i)]);
     gl.archivo_player1 = gl.aventura_personaje_elegido;
     crear = 1;
 }
@@ -68,13 +73,13 @@ void ctrl_menu_aventura2::on_draw(tb::Canvas& c) {
     Game& g = game();
     const Global& gl = global();
     const int parte = gl.aventura_mundo_elegido;
-    const std::string etiqueta = texto(g, txt_nivel);
     for (int i = 0; i < levels_per_part; ++i) {
         const double x = carta_x(i), y = carta_y(i);
-        const std::string id = id_nivel(parte, i);
+        const std::string& id = ids[static_cast<std::size_t>(i)];
         c.draw_set_font(g.font("fnt_buttonsSXL"));
         // Taps count in any transition state: a card tapped while fading still asks.
-        if (draw_boton_custom(g, c, x, y, x + carta_ancho, y + carta_alto, etiqueta + id) == 1)
+        if (draw_boton_custom(g, c, x, y, x + carta_ancho, y + carta_alto,
+                              etiquetas[static_cast<std::size_t>(i)]) == 1)
             tocar(i);
         if (parte >= 1 && parte <= partes_campana &&
             gl.aventura_nivel_superado[static_cast<std::size_t>(parte - 1)]

@@ -55,7 +55,9 @@ class ctrl_menu_aventura2 : public Object {
     int trans_flag = 6;
     double trans_alpha = 1;
     int next_menu = 0;
-    monigote figura; // the figure fields the cards' pictures draw with
+    monigote figura;                      // the figure fields the cards' pictures draw with
+    std::array<std::string, 8> ids;       // the cards' level ids, "3-5"
+    std::array<std::string, 8> etiquetas; // the cards' labels, "Level 3-5"
 
   private:
     void tocar(int i);
