@@ -383,6 +383,45 @@ TEST_F(Campaign, StartGoesByTheLevel) {
     }
 }
 
+TEST_F(Campaign, APlayerBuysPartSixAndPlaysIt) {
+    game::Global& g = h.global();
+    for (int p = 1; p <= 5; ++p)
+        pasar(p, {1, 2, 3, 4, 5, 6, 7, 8});
+    g.dinero = 30;
+    entrar(game::rm_menu_aventura);
+    esperar_reposo_partes();
+    // Drag the row to its left end, 100 px a frame, one press at a time.
+    for (int press = 0; press < 6; ++press) {
+        add(tb::InputEvent::Type::PointerMove, 1000, 300);
+        add(tb::InputEvent::Type::ButtonDown);
+        step();
+        for (double x = 900; x >= 400; x -= 100) {
+            add(tb::InputEvent::Type::PointerMove, x, 300);
+            step();
+        }
+        add(tb::InputEvent::Type::ButtonUp);
+        step();
+    }
+    EXPECT_LE(partes()->fila.scroll, game::scroll_minimo(g.game_width));
+    EXPECT_EQ(partes()->next_menu, 0); // no drag opened anything on its release
+    tocar_parte(5);
+    step();
+    ASSERT_EQ(dialogo_abierto(), 265);
+    elegir(0);
+    EXPECT_EQ(g.dinero, 5);
+    tocar_parte(5);
+    // The first visit: the part's scene, then its levels.
+    ASSERT_TRUE(h.run_until(4000, [&] { return room() == game::rm_menu_aventura2; }));
+    EXPECT_EQ(g.aventura_mundo_elegido, 6);
+    EXPECT_EQ(g.escenario_skin, 5);
+    EXPECT_EQ(g.first_time_mundo_aventura[5], 1);
+    tocar_nivel(0);
+    step();
+    ASSERT_EQ(dialogo_abierto(), 217);
+    elegir(0);
+    ASSERT_TRUE(h.run_until(60, [&] { return room() == "rm_play"; }));
+}
+
 } // namespace
 
 namespace {
