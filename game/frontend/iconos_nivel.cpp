@@ -72,6 +72,7 @@ constexpr tb::Color gris_digitos = tb::make_color_rgb(125, 125, 125);
 
 // clang-format off
 // ---- the 39 pictures ------------------------------------------------------------------------
+// The coins are the arena's own coin picture.
 constexpr E monedas[] = {
     spr("spr_coin", 46, 112), spr("spr_coin", 96, 100), spr("spr_coin", 150, 114),
     spr("spr_coin", 70, 152), spr("spr_coin", 126, 150), spr("spr_coin", 52, 192),
