@@ -19,9 +19,12 @@ const std::array<tb::KindId, 7> tocados{
 double velocidad_inicial(tb::Random& r) {
     return r.choose({-1.0, -0.5, 0.5, 1.0});
 }
+constexpr double tolerancia = 1e-9;
 } // namespace
 
 void objeto_bola_pinchos::on_create() {
+    dni = 6;
+    if (!add_to_array(*this)) return;
     sprite_index = game().sprite("spr_objeto_bola_pinchos");
     image_speed = 0;
     set_shape(tb::Shape::circle(0, 0, 22));
@@ -50,9 +53,12 @@ void objeto_bola_pinchos::on_step() {
         if (ready_de(w) <= 0) jugar = 1;
         return;
     }
-    envolver(*this, 44, 44);
-    if (hspeed == 0) hspeed = velocidad_inicial(w.rng());
-    if (vspeed == 0) vspeed = velocidad_inicial(w.rng());
+    envolver(*this, ancho_imagen(*this), alto_imagen(*this));
+    // Once the match has ended the ball stops for good (its drawing step holds it still).
+    if (!fin_existe(w)) {
+        if (hspeed == 0) hspeed = velocidad_inicial(w.rng());
+        if (vspeed == 0) vspeed = velocidad_inicial(w.rng());
+    }
     if (x == xprevious && y == yprevious)
         ++parao;
     else
@@ -74,7 +80,7 @@ void objeto_bola_pinchos::on_draw(tb::Canvas& c) {
         if (objetivo) {
             gravity = 0.01;
             gravity_direction = tb::point_direction(x, y, objetivo->x, objetivo->y);
-            if (speed() > 8) set_speed(8);
+            if (speed() > 8 + tolerancia) set_speed(8);
         }
     }
     if (fin) {
@@ -89,14 +95,6 @@ void objeto_bola_pinchos::on_alarm(int i) {
     if (i == timer_contacto) t_parche_colision = 0;
 }
 
-void objeto_bola_pinchos::rebote(const tb::Instance& other) {
-    const double ancho = other.bbox().x2 - other.bbox().x1;
-    if (other.x - ancho / 2 < x && x < other.x + ancho / 2)
-        vspeed = -vspeed;
-    else
-        hspeed = -hspeed;
-}
-
 void objeto_bola_pinchos::on_collision(tb::Instance& other) {
     Game& g = game();
     const tb::SoundId pinchos = g.sound("sfx_spikes");
@@ -106,17 +104,19 @@ void objeto_bola_pinchos::on_collision(tb::Instance& other) {
     if (other.is_a(bloque_colision_powerup1::kind_info.id) ||
         other.is_a(efecto_bomba_onda_expansiva::kind_info.id)) {
         instance_destroy();
-    } else if (other.is_a(borde_pantalla_solido::kind_info.id) ||
-               other.is_a(borde_pantalla_solidoBE::kind_info.id)) {
+    } else if (other.is_a(borde_pantalla_solido::kind_info.id)) {
         hspeed = -hspeed;
+        sonar();
+    } else if (other.is_a(borde_pantalla_solidoBE::kind_info.id)) {
+        alejarse_de(*this, other);
         sonar();
     } else if (other.is_a(borde_pantalla_solido2::kind_info.id)) {
         vspeed = -vspeed;
     } else if (other.is_a(objeto_rebotador::kind_info.id)) {
         sonar();
-        rebote(other);
+        regla_rebote(*this, other);
     } else if (other.is_a(objeto_bola_pinchos::kind_info.id)) {
-        rebote(other);
+        regla_rebote(*this, other);
         alarm[timer_contacto] = 2;
         if (++t_parche_colision > 20)
             world().move_outside_solid(*this, world().rng().irandom(359), 80);
@@ -131,6 +131,25 @@ void objeto_bola_pinchos::hash_state(tb::StateHasher& h) const {
     h.field("jugar", jugar);
     h.field("parao", parao);
     h.field("gravity", gravity);
+    h.field("t_parche_colision", t_parche_colision);
+    hash_sincronizado(h);
+}
+
+void objeto_bola_pinchos::on_destroy() {
+    world().create<efecto_bola_pinchos>(x, y);
+    delete_from_array(*this);
+}
+
+void efecto_bola_pinchos::on_create() {
+    sprite_index = game().sprite("spr_objeto_bola_pinchos");
+    image_speed = 0;
+    depth = -50;
+}
+
+void efecto_bola_pinchos::on_step() {
+    centesimas -= 5;
+    image_xscale = image_yscale = image_alpha = centesimas / 100.0;
+    if (centesimas < 10) instance_destroy();
 }
 
 } // namespace game
