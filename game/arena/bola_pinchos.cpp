@@ -20,6 +20,22 @@ double velocidad_inicial(tb::Random& r) {
     return r.choose({-1.0, -0.5, 0.5, 1.0});
 }
 constexpr double tolerancia = 1e-9;
+
+bool libre(const objeto_bola_pinchos& b, tb::World& w) {
+    return w.place_free(b, b.x, b.y) &&
+           !w.place_meeting(b, b.x, b.y, objeto_bola_pinchos::kind_info.id);
+}
+
+// The ball's push-outs count the other spike balls as solid too: two balls locked together
+// are what the 80 px push is for, and neither is solid for anybody else. Moves 1 px at a time
+// along `dir` until free, at most `max_px`.
+void salir(objeto_bola_pinchos& b, double dir, int max_px) {
+    tb::World& w = b.world();
+    for (int i = 0; i < max_px && !libre(b, w); ++i) {
+        b.x += tb::lengthdir_x(1, dir);
+        b.y += tb::lengthdir_y(1, dir);
+    }
+}
 } // namespace
 
 void objeto_bola_pinchos::on_create() {
@@ -63,7 +79,7 @@ void objeto_bola_pinchos::on_step() {
         ++parao;
     else
         parao = 0;
-    if (parao > 30) w.move_outside_solid(*this, w.rng().random(360), 8);
+    if (parao > 30) salir(*this, w.rng().random(360), 8);
 }
 
 void objeto_bola_pinchos::on_draw(tb::Canvas& c) {
@@ -118,8 +134,7 @@ void objeto_bola_pinchos::on_collision(tb::Instance& other) {
     } else if (other.is_a(objeto_bola_pinchos::kind_info.id)) {
         regla_rebote(*this, other);
         alarm[timer_contacto] = 2;
-        if (++t_parche_colision > 20)
-            world().move_outside_solid(*this, world().rng().irandom(359), 80);
+        if (++t_parche_colision > 20) salir(*this, world().rng().irandom(359), 80);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/maths.hpp"
 #include "game/arena/bola_pinchos.hpp"
 #include "game/arena/bosses.hpp"
+#include "game/arena/efectos.hpp"
 #include "game/arena/items.hpp"
 #include "game/arena/paredes.hpp"
 #include "game/arena/sonidos_rebotador.hpp"
@@ -295,8 +296,7 @@ void objeto_caja_madera::on_destroy() {
     delete_from_array(*this);
     if (is_lan_client(global()) || warning_de(world()) != 0) return;
     Game& g = game();
-    g.particles.effect(tb::EffectKind::Smoke, x, y, tb::EffectSize::Medium,
-                       tb::make_color_rgb(138, 90, 51));
+    world().create<efecto_caja_madera_astillas>(x, y);
     g.play(g.sound("sfx_break_wood"));
     const tb::Handle item = world().rng().irandom(1) == 0 ? world().create<item_powerup1>(x, y)
                                                           : world().create<item_powerup2>(x, y);
