@@ -193,9 +193,9 @@ TEST(Props, OnALapLevelCombatantsWrapWhilePropsAndSpikeBallsTurnBackEvenFromInsi
     EXPECT_GT(r->x, 0) << "the prop turned back at the wall";
     EXPECT_GT(dentro->hspeed, 0);
     EXPECT_GT(dentro->x, 0) << "the prop inside the wall got out";
-    if (p.w().exists(b->id())) {
-        EXPECT_LT(b->x, W) << "the spike ball turned back";
-    }
+    ASSERT_TRUE(p.w().exists(b->id()));
+    EXPECT_LT(b->hspeed, 0);
+    EXPECT_LT(b->x, W) << "the spike ball turned back";
 }
 
 // ---- spike ball --------------------------------------------------------------------------------
