@@ -21,17 +21,19 @@ double velocidad_inicial(tb::Random& r) {
 }
 constexpr double tolerancia = 1e-9;
 
-bool libre(const objeto_bola_pinchos& b, tb::World& w) {
+bool libre(const objeto_bola_pinchos& b, tb::World& w, bool con_bolas) {
     return w.place_free(b, b.x, b.y) &&
-           !w.place_meeting(b, b.x, b.y, objeto_bola_pinchos::kind_info.id);
+           !(con_bolas && w.place_meeting(b, b.x, b.y, objeto_bola_pinchos::kind_info.id));
 }
 
 // The ball's push-outs count the other spike balls as solid too: two balls locked together
 // are what the 80 px push is for, and neither is solid for anybody else. Moves 1 px at a time
-// along `dir` until free, at most `max_px`.
+// along `dir` until free, at most `max_px`. After the end of the match only the walls count,
+// so balls left touching each other stay where they stopped.
 void salir(objeto_bola_pinchos& b, double dir, int max_px) {
     tb::World& w = b.world();
-    for (int i = 0; i < max_px && !libre(b, w); ++i) {
+    const bool con_bolas = !fin_existe(w);
+    for (int i = 0; i < max_px && !libre(b, w, con_bolas); ++i) {
         b.x += tb::lengthdir_x(1, dir);
         b.y += tb::lengthdir_y(1, dir);
     }

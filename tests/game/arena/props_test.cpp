@@ -277,6 +277,8 @@ TEST(Props, AfterTheEndASpikeBallAndAPropStandStill) {
     p.w().create<game::fin_del_juego>(0, 0);
     auto* b = p.w().spawn<game::objeto_bola_pinchos>(500, 150);
     b->jugar = 1, b->hspeed = 2, b->vspeed = -1;
+    auto* otra = p.w().spawn<game::objeto_bola_pinchos>(510, 150); // left touching it
+    otra->jugar = 1;
     auto* r = p.w().spawn<game::objeto_rebotador>(300, 450);
     r->jugar = 1, r->hspeed = 3;
     p.h.step();
