@@ -195,8 +195,8 @@ void ia_luchas_interrupcion2(player_model& p) {
 void ia_luchas_interrupcion3(player_model& p) {
     tb::World& w = p.world();
     const auto* cerca = w.nearest<interrupcion3>(p.x, p.y);
-    const auto* lejana = static_cast<const interrupcion3*>(
-        w.furthest(interrupcion3::kind_info.id, p.x, p.y));
+    const auto* lejana =
+        static_cast<const interrupcion3*>(w.furthest(interrupcion3::kind_info.id, p.x, p.y));
     if (cerca && cerca->bajar == 0)
         hacia(p, *cerca, acercarse);
     else if (lejana && lejana->bajar == 0)

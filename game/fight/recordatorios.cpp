@@ -28,8 +28,8 @@ Vista vista(const tb::World& w) {
     return {0, static_cast<double>(w.room_width)};
 }
 
-void dibujar_mitad(tb::Canvas& c, double x1, double x2, double alto, tb::Color color,
-                   double alfa, double etiqueta_x, const char* etiqueta, tb::FontId fuente) {
+void dibujar_mitad(tb::Canvas& c, double x1, double x2, double alto, tb::Color color, double alfa,
+                   double etiqueta_x, const char* etiqueta, tb::FontId fuente) {
     c.draw_set_color(color);
     c.draw_set_alpha(0.1 * alfa);
     c.draw_roundrect(x1, 0, x2, alto, false);

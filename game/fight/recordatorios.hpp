@@ -67,8 +67,8 @@ class sudden_movements : public Object {
     void on_draw(tb::Canvas& c) override;
     void hash_state(tb::StateHasher& h) const override;
 
-    static constexpr int timer_salir = 1, timer_bajar = 11, timer_arrastre = 4,
-                         timer_levantar = 5, timer_pausa = 6;
+    static constexpr int timer_salir = 1, timer_bajar = 11, timer_arrastre = 4, timer_levantar = 5,
+                         timer_pausa = 6;
     int salir = 0;
     double hand = -128;
     int hand2 = -1; // -1 waiting, 0 down, 1 resting, 2 dragging, 3 resting, 4 up, 5 pause

@@ -46,8 +46,9 @@ std::optional<Figura> figura_de(Object& o) {
                       &g2->intencion_dir,
                       &g2->intencion_spd};
     if (auto* g = dynamic_cast<player_regreso*>(&o))
-        return Figura{o,       g->lado,         g->powerup, g->first_time_pressed, g->mouse_x2touch,
-                      g->mouse_y2touch, nullptr, nullptr};
+        return Figura{
+            o,       g->lado, g->powerup, g->first_time_pressed, g->mouse_x2touch, g->mouse_y2touch,
+            nullptr, nullptr};
     return std::nullopt;
 }
 
@@ -57,7 +58,8 @@ Regla regla(const Global& g, const std::string& lado) {
     const std::string& m = g.modo_juego_nombre;
     if (m == "2J-Combate-Offline") return Regla::Mitades;
     if (m == "1J-Contrareloj" || m == "2J-Contrareloj") return Regla::UnDedo;
-    if (m == "2J-Combate-CPU" || m == "Aventura") return lado == "R" ? Regla::UnDedo : Regla::Ninguna;
+    if (m == "2J-Combate-CPU" || m == "Aventura")
+        return lado == "R" ? Regla::UnDedo : Regla::Ninguna;
     if (m == "2J-Combate-Online") {
         const std::string& propio = g.servidor_cliente_online == 0 ? "R" : "L";
         return lado == propio ? Regla::UnDedo : Regla::Ninguna;
@@ -66,7 +68,8 @@ Regla regla(const Global& g, const std::string& lado) {
 }
 
 void marcar_pista(Object& o, const std::string& lado) {
-    if (CTRL_nivel* c = ctrl_nivel(o.world())) (lado == "R" ? c->recordar_ctrls_P1 : c->recordar_ctrls_P2) = 1;
+    if (CTRL_nivel* c = ctrl_nivel(o.world()))
+        (lado == "R" ? c->recordar_ctrls_P1 : c->recordar_ctrls_P2) = 1;
 }
 
 // The relative drag on a slot that is down.
@@ -114,7 +117,8 @@ void tocar(Object& o, bool mover, int tecla) {
             arrastrar(*f, 0, mover, true);
         } else {
             soltar(*f);
-            if (!mover && in.device_released(0, tb::MouseButton::Left)) in.keyboard_key_press(tecla);
+            if (!mover && in.device_released(0, tb::MouseButton::Left))
+                in.keyboard_key_press(tecla);
         }
         return;
     case Regla::Mitades: {
