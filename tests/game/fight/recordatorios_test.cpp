@@ -129,6 +129,13 @@ TEST(TouchTutorial, TenFramesOnceSeenAndOfferedOncePerRunEndingAtOnceOnTheDeskto
     p.h.step();
     EXPECT_EQ(t->salir, 1);
 
+    Partida a(
+        "2J-Combate-Offline", [](game::Global& g) { g.aviso_movimientos_bruscos = 0; }, android());
+    ASSERT_TRUE(a.w().any<game::sudden_movements>()) << "the controller makes it as it sets up";
+    a.h.step(100);
+    a.w().resume_all();
+    EXPECT_EQ(a.ctrl().ready, 4) << "the countdown has not started";
+
     Partida d("2J-Combate-Offline", [](game::Global& g) { g.aviso_movimientos_bruscos = 0; });
     EXPECT_FALSE(d.w().any<game::sudden_movements>());
     EXPECT_EQ(d.g().aviso_movimientos_bruscos, 1) << "offered once per run, on every system";
