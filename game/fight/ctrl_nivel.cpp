@@ -415,15 +415,6 @@ void CTRL_nivel::reanudar_partida() {
     liberar_banner();
 }
 
-void CTRL_nivel::on_step() {
-    if (warning != 1 && warning != 2) return;
-    time_warning += 2;
-    if (time_warning > 180) {
-        time_warning = 0;
-        if (warning == 1) game().play(game().sound("sfx_alert"));
-    }
-}
-
 void CTRL_nivel::hash_state(tb::StateHasher& h) const {
     h.field("vidas1", vidas1);
     h.field("vidas2", vidas2);

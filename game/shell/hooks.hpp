@@ -53,6 +53,17 @@ struct ShellHooks {
     /// Objects made by number that live in other parts (the online dialogs 215, 228, 229,
     /// 230, 233, 235, 267): number -> creation at (x, y).
     std::map<int, std::function<tb::Handle(tb::World&, double x, double y)>> objetos_por_numero;
+
+    // ---- seams of the front end ----
+    /// `sumador_monedas_menus`: the end of a match and the challenge result call it to give
+    /// the winner's coin; it creates the coin adder only while none exists, so one screen gives
+    /// one coin. The front end plugs it in; by default (no front end) it does nothing.
+    std::function<void(tb::World&)> sumador_monedas_menus;
+
+    // ---- seams of the LAN link ----
+    /// `cerrar_conexion`: closes the LAN link (the end of match's Exit in a LAN battle). The
+    /// LAN work plugs it in; by default there is no link to close and it does nothing.
+    std::function<void(tb::World&)> cerrar_conexion;
 };
 
 } // namespace game
