@@ -342,6 +342,8 @@ void fin_del_juego::dibujar_resultado(tb::Canvas& c) {
     c.draw_set_halign(tb::HAlign::Center);
     c.draw_set_valign(tb::VAlign::Top);
     const auto dar_moneda = [&] {
+        if (moneda_dada) return;
+        moneda_dada = true;
         if (auto& f = g.hooks.sumador_monedas_menus) f(world());
     };
     if (modo == "Aventura") {

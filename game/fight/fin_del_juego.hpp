@@ -81,6 +81,8 @@ class fin_del_juego : public Object {
     double scale_f = 4, alfa_f = 0, angle_f = 90;
     /// Posts still awaiting their final outcome (a reply, a failure or the time-out).
     int pendientes = 0;
+    /// The winner's coin has been given (one a match).
+    bool moneda_dada = false;
 
   private:
     void juzgar();
