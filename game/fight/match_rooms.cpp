@@ -6,6 +6,7 @@
 #include "game/characters/lista_modelo.hpp"
 #include "game/characters/personajes_internos.hpp"
 #include "game/fight/ctrl_nivel.hpp"
+#include "game/fight/fin_review.hpp"
 #include "game/fight/niveles.hpp"
 #include "game/shell/fades.hpp"
 #include "game/shell/header.hpp"
@@ -92,6 +93,7 @@ void register_match_rooms(Game& game) {
         game.world.add_room(std::move(d));
     }
 #ifdef TUMBOLT_TEST_BUILD
+    register_fin_review_rooms(game);
     if (game.world.room_id("rm_fight_review") == tb::no_room) {
         tb::RoomDef d;
         d.name = "rm_fight_review";
