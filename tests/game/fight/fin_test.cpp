@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "game/fight/partida.hpp"
+#include "game/fight/pausa.hpp"
+#include "game/shell/adverts.hpp"
 #include "tests/game/fight/match_fixture.hpp"
 #include "tests/support/fake_services.hpp"
 #include "tests/support/scripted_http.hpp"
@@ -492,6 +494,64 @@ TEST(Posts, AnAnswerRunWithARecordWaitsForBothRepliesInEitherOrder) {
     t.p.h.step(3);
     EXPECT_EQ(fin.avanzar, 2);
     EXPECT_EQ(t.p.g().sub_modo_juego, "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(FinDelJuego, ButtonsWaitForThePhoneAdvertAndALanBattleOffersPlayAgainOrExit) {
+    {
+        tbtest::GameOptions o;
+        o.texts = true;
+        o.platform = tb::io::Platform::Android;
+        Partida p("2J-Combate-Offline", {}, o);
+        p.hasta_go();
+        p.ctrl().vidas1 = -1;
+        p.h.step(2);
+        ASSERT_TRUE(p.w().any<game::publicidad_intersticial>());
+        const auto salir = [&] {
+            p.h.canvas.clear();
+            p.h.step();
+            const auto t = p.h.canvas.texts();
+            return std::find(t.begin(), t.end(), "Exit") != t.end();
+        };
+        EXPECT_FALSE(salir());
+        ASSERT_TRUE(
+            p.h.run_until(300, [&] { return !p.w().any<game::publicidad_intersticial>(); }));
+        EXPECT_TRUE(salir());
+    }
+    for (int salir = 0; salir < 2; ++salir) {
+        SCOPED_TRACE(salir ? "Exit" : "Play again");
+        tbtest::GameOptions o;
+        o.texts = true;
+        Partida p("2J-Combate-Online", {}, o);
+        int cerradas = 0;
+        p.h.game->hooks.cerrar_conexion = [&](tb::World&) { ++cerradas; };
+        p.hasta_go();
+        p.ctrl().vidas2 = -1;
+        p.h.step(2);
+        EXPECT_FALSE(p.w().any<game::publicidad_intersticial>()) << "no advert after a LAN battle";
+        p.h.click(536, salir ? 516 : 420);
+        EXPECT_EQ(p.h.room(), salir ? "rm_multijugador_online_espera" : "rm_select_level");
+        EXPECT_EQ(cerradas, salir) << "Play again keeps the link open";
+    }
+}
+
+TEST(Posts, AReplyThatArrivesDuringThePauseIsDeliveredOnContinue) {
+    Contrarreloj t("1J-Contrareloj");
+    t.p.h.stand_in_rooms({"rm_titlescreen"});
+    t.http.reply("/tmb/tmb_record2.php", "Success.", 3);
+    auto& fin = t.terminar(9, 0);
+    t.p.mantener("M", 1, 2);
+    t.p.h.step(2);
+    ASSERT_TRUE(t.p.w().any<game::pausa>());
+    t.p.h.step(10);
+    EXPECT_EQ(fin.avanzar, 0) << "suspended: the reply waits";
+    t.p.h.click(536, 400);
+    t.p.h.step();
+    EXPECT_EQ(fin.avanzar, 2);
+    EXPECT_EQ(t.p.g().record_CR_segundos, 9);
 }
 
 } // namespace
