@@ -233,6 +233,7 @@ void fin_del_juego::juzgar_contrarreloj() {
         post = enviar(
             ruta_record,
             {{"name", gl.cuenta_nombre}, {"password", gl.cuenta_password}, {"record", tiempo}});
+        if (post == 0) nuevo_record = 0; // no network: nothing is awaited
     }
     // The challenge posts carry the account too, so the service can check the sender.
     if (gl.sub_modo_juego == "2P_contrareloj_tuturno") {
