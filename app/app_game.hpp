@@ -30,6 +30,7 @@ class SdlGameDisplay : public game::Display {
     [[nodiscard]] bool full_screen() const override { return w_->fullscreen(); }
     void set_full_screen(bool on) override { w_->set_fullscreen(on); }
     void reset_display(int, bool) override {} // desktop: nothing to reset
+    void center_window() override { w_->center_window(); }
     void set_pointer(game::PointerShape p) override {
         w_->set_cursor(p == game::PointerShape::Crosshair ? tbsdl::Cursor::Crosshair
                                                           : tbsdl::Cursor::Arrow);

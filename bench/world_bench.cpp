@@ -1,5 +1,6 @@
 // One frame of the world with 100 and 1,000 moving, colliding instances of mixed kinds with
-// parents, and queries of a parent kind. Target: a 100-instance frame under 50 us on one core.
+// parents, and queries of a parent kind. Targets on one core: a 100-instance frame under
+// 15 us, a 1,000-instance frame under 1.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -121,6 +122,16 @@ void BM_FrameStep(benchmark::State& state) {
     state.counters["instances"] = b.world.instance_count();
 }
 BENCHMARK(BM_FrameStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+/// The same frame with the plain collision pass that tries every pair, for comparison.
+void BM_FrameStepPlainPass(benchmark::State& state) {
+    Bench b(static_cast<int>(state.range(0)));
+    b.world.set_broad_phase(false);
+    for (auto _ : state)
+        b.world.step_frame();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameStepPlainPass)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_ParentKindCount(benchmark::State& state) {
     Bench b(static_cast<int>(state.range(0)));

@@ -15,6 +15,7 @@ struct Frame {
     double c, s;
     explicit Frame(double angle)
         : c(angle == 0 ? 1.0 : dcos(angle)), s(angle == 0 ? 0.0 : dsin(angle)) {}
+    Frame(double cos_angle, double sin_angle) : c(cos_angle), s(sin_angle) {}
     // Local (already scaled) offset to room coordinates: counterclockwise on a y-down screen.
     [[nodiscard]] std::pair<double, double> apply(const Placement& p, double lx, double ly) const {
         return {p.x + lx * c + ly * s, p.y - lx * s + ly * c};
@@ -68,7 +69,13 @@ void place_shape(const Shape& s, const Placement& p, PlacedShape& out) {
     out.circles.clear();
     out.has_box = false;
     Aabb a{1e300, 1e300, -1e300, -1e300};
-    const Frame f(p.angle);
+    if (p.angle != out.angle) {
+        const Frame turned(p.angle);
+        out.angle = p.angle;
+        out.cos_angle = turned.c;
+        out.sin_angle = turned.s;
+    }
+    const Frame f(out.cos_angle, out.sin_angle);
     if (s.type == Shape::Type::Box) {
         out.has_box = true;
         out.box = place_box(s, p, f);

@@ -65,6 +65,8 @@ struct PlacedShape {
     bool has_box = false;
     Box box{};
     Aabb bounds{1e300, 1e300, -1e300, -1e300};
+    // The turn of the last placement, kept so that moving without turning costs no cosine.
+    double angle = 0, cos_angle = 1, sin_angle = 0;
     [[nodiscard]] bool empty() const { return circles.empty() && !has_box; }
 };
 

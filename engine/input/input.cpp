@@ -55,6 +55,15 @@ void Input::begin_frame(std::span<const InputEvent> events) {
         d.pressed = {};
         d.released = {};
     }
+    // Presses simulated during the last frame come before this frame's events.
+    if (press_next_.any()) {
+        pressed_ = press_next_ & ~held_;
+        held_ |= press_next_;
+        simulated_ |= press_next_;
+        if (valid(press_next_last_) && press_next_[press_next_last_])
+            keyboard_lastkey = press_next_last_;
+        press_next_.reset();
+    }
 
     for (const auto& e : events) {
         switch (e.type) {
@@ -129,14 +138,13 @@ void Input::begin_frame(std::span<const InputEvent> events) {
 
 void Input::keyboard_key_press(int k) {
     if (!valid(k)) return;
-    if (!held_[k]) pressed_[k] = true;
-    held_[k] = true;
-    simulated_[k] = true;
-    keyboard_lastkey = k;
+    press_next_[k] = true;
+    press_next_last_ = k;
 }
 
 void Input::keyboard_key_release(int k) {
     if (!valid(k)) return;
+    press_next_[k] = false;
     if (held_[k]) released_[k] = true;
     simulated_[k] = false;
     held_[k] = physical_[k] && !suppressed_[k];
@@ -145,7 +153,7 @@ void Input::keyboard_key_release(int k) {
 void Input::keyboard_clear(int k) {
     if (!valid(k)) return;
     held_[k] = pressed_[k] = released_[k] = false;
-    simulated_[k] = false;
+    simulated_[k] = press_next_[k] = false;
     if (physical_[k]) suppressed_[k] = true;
 }
 

@@ -57,10 +57,14 @@ class Input {
     [[nodiscard]] bool keyboard_check_released(int k) const { return valid(k) && released_[k]; }
     /// Any key held (vk_anykey).
     [[nodiscard]] bool keyboard_check_any() const { return held_.any(); }
-    /// Simulates a key press: the key is held (and pressed this frame) until released.
+    /// Simulates a key press: from the next frame's snapshot on, the key is held (and pressed
+    /// in that frame) until released, so every object sees the press in the same frame
+    /// whatever its place in the update order.
     void keyboard_key_press(int k);
+    /// Ends a simulated press now (a press still waiting for the next frame is dropped).
     void keyboard_key_release(int k);
-    /// Marks a key released: it stops counting as held or pressed until it is pressed anew.
+    /// Marks a key released: it stops counting as held or pressed until it is pressed anew
+    /// (a simulated press still waiting for the next frame is dropped too).
     void keyboard_clear(int k);
     /// Clears every key, button and touch in the same way.
     void io_clear();
@@ -123,6 +127,8 @@ class Input {
         double press_x = 0, press_y = 0; // where the left button last went down
     };
     std::bitset<key_count> held_, pressed_, released_, suppressed_, physical_, simulated_;
+    std::bitset<key_count> press_next_; // simulated presses for the next snapshot
+    int press_next_last_ = vk_nokey;    // the last of them, for keyboard_lastkey
     std::array<Pointer, touch_slots> dev_{};
     std::array<bool, touch_slots> touch_{};
     double view_x_ = 0, view_y_ = 0, view_sx_ = 1, view_sy_ = 1;

@@ -156,6 +156,7 @@ Handle World::place(std::unique_ptr<Instance> obj, KindId kind, double x, double
 }
 
 Instance* World::get(Handle h) const {
+    ++reach_;
     Instance* i = slot_of(h);
     return active(i) ? i : nullptr;
 }
@@ -168,6 +169,7 @@ void World::destroy(Instance& i) {
 }
 
 const std::vector<Handle>& World::candidates(KindId base) const {
+    ++reach_;
     if (!lists_valid_) {
         lists_.clear();
         lists_valid_ = true;
@@ -207,6 +209,7 @@ int World::instance_count() const {
 }
 
 std::vector<const Instance*> World::all_instances() const {
+    ++reach_;
     std::vector<const Instance*> out;
     out.reserve(order_.size());
     for (Handle h : order_) {
@@ -350,6 +353,7 @@ bool World::move_contact_solid(Instance& self, double dir, int max_px) const {
 
 // ---- suspension -------------------------------------------------------------------------------
 void World::suspend_all_except(Handle keep) {
+    ++reach_;
     for (Handle h : order_) {
         Instance* i = slots_[h.slot].get();
         if (i && !i->destroyed_ && h != keep) i->suspended_ = true;
@@ -358,6 +362,7 @@ void World::suspend_all_except(Handle keep) {
 }
 
 void World::resume_all() {
+    ++reach_;
     for (Handle h : order_) {
         Instance* i = slots_[h.slot].get();
         if (i) i->suspended_ = false;
@@ -531,32 +536,258 @@ World::BoundsKey World::bounds_key(const Instance& i) {
             i.own_shape_.has_value()};
 }
 
-void World::refresh_pass_bounds() {
-    for (Instance* i : pass_) {
-        if (i->created_frame_ >= frame_) continue;
-        SlotBounds& sb = slot_bounds_[i->id_.slot];
-        const BoundsKey k = bounds_key(*i);
-        if (!(k == sb.key)) {
-            sb.key = k;
-            sb.box = i->placed_shape().bounds;
-        }
-    }
-}
-
-void World::run_collisions() {
+void World::begin_collisions() {
     fill_pass();
     // Bounds of every instance that takes part; the others (made this frame, free slots)
     // meet nothing.
     constexpr Aabb nothing{1e300, 1e300, -1e300, -1e300};
     slot_bounds_.resize(slots_.size());
-    for (auto& sb : slot_bounds_)
+    slot_keys_.resize(slots_.size());
+    for (auto& sb : slot_bounds_) {
         sb.box = nothing;
+        sb.takes_part = false;
+    }
+    part_slots_.clear();
     for (Instance* i : pass_) {
         if (i->created_frame_ >= frame_) continue;
+        part_slots_.push_back(i->id_.slot);
         SlotBounds& sb = slot_bounds_[i->id_.slot];
-        sb.key = bounds_key(*i);
-        sb.box = i->placed_shape().bounds;
+        slot_keys_[i->id_.slot] = bounds_key(*i);
+        const PlacedShape& p = i->placed_shape();
+        sb.box = p.bounds;
+        sb.empty = p.empty();
+        sb.order = i->order_;
+        sb.kind = i->kind_;
+        sb.takes_part = true;
     }
+}
+
+bool World::refresh_bounds(Instance& i) {
+    BoundsKey& key = slot_keys_[i.id_.slot];
+    const BoundsKey k = bounds_key(i);
+    if (k == key) return false;
+    key = k;
+    SlotBounds& sb = slot_bounds_[i.id_.slot];
+    const PlacedShape& p = i.placed_shape();
+    const Aabb& b = p.bounds;
+    // A turn or a new shape with the same box changes no gather.
+    if (b.x1 == sb.box.x1 && b.y1 == sb.box.y1 && b.x2 == sb.box.x2 && b.y2 == sb.box.y2 &&
+        p.empty() == sb.empty)
+        return false;
+    sb.box = b;
+    sb.empty = p.empty();
+    if (grid_live_) {
+        ++sb.version; // its older grid entries no longer count
+        grid_insert(i.id_.slot);
+    }
+    return true;
+}
+
+bool World::refresh_pass_bounds() {
+    bool moved = false;
+    for (std::uint32_t slot : part_slots_)
+        if (refresh_bounds(*slots_[slot])) moved = true;
+    return moved;
+}
+
+bool World::is_a_cached(KindId k, KindId base) const {
+    // A kind's parents are fixed when it is first made, so an answer holds for ever: a small
+    // table of recent answers, then is_a itself.
+    const auto uk = static_cast<std::uint32_t>(k), ub = static_cast<std::uint32_t>(base);
+    IsAAnswer& slot = is_a_cache_[((uk * 2654435761U) ^ (ub * 40503U)) % is_a_cache_.size()];
+    if (!slot.known || slot.kind != k || slot.base != base) slot = {k, base, is_a(k, base), true};
+    return slot.yes;
+}
+
+namespace {
+/// The column or row of a coordinate, clamped into the grid (so boxes beyond its edges land
+/// in the edge cells, and the order of coordinates is kept).
+inline int grid_index(double v, double origin, double inv_cell, int count) {
+    const double c = (v - origin) * inv_cell;
+    if (!(c >= 0)) return 0;
+    if (c >= count - 1) return count - 1;
+    return static_cast<int>(c);
+}
+} // namespace
+
+int World::grid_cell_of(const Aabb& b) const {
+    const Grid& g = grid_;
+    const double w = b.x2 - b.x1, h = b.y2 - b.y1;
+    // Inverted, not finite (NaN fails every comparison) or larger than the reach: kept apart.
+    if (!(w >= 0 && h >= 0 && w <= g.reach && h <= g.reach) || !std::isfinite(b.x1) ||
+        !std::isfinite(b.y1))
+        return -1;
+    return grid_index(b.y1, g.y0, g.inv_cell, g.rows) * g.cols +
+           grid_index(b.x1, g.x0, g.inv_cell, g.cols);
+}
+
+void World::build_grid() {
+    Grid& g = grid_;
+    g.wide.clear();
+    for (std::uint32_t c : g.moved_cells)
+        g.moved[c].clear();
+    g.moved_cells.clear();
+    // The cells are about twice as large as a typical box and span the participants (strays
+    // far outside the room share the edge cells); there are a few cells a participant.
+    const bool room = room_width > 0 && room_height > 0;
+    const double typical_most = room ? std::max(room_width, room_height) / 8.0 : 1e300;
+    double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300, sizes = 0;
+    int n = 0;
+    for (std::uint32_t slot : part_slots_) {
+        const SlotBounds& sb = slot_bounds_[slot];
+        const double w = sb.box.x2 - sb.box.x1, h = sb.box.y2 - sb.box.y1;
+        if (sb.empty || !(w >= 0 && h >= 0) || !std::isfinite(w + h + sb.box.x1 + sb.box.y1))
+            continue;
+        x1 = std::min(x1, sb.box.x1);
+        y1 = std::min(y1, sb.box.y1);
+        x2 = std::max(x2, sb.box.x2);
+        y2 = std::max(y2, sb.box.y2);
+        // A few huge boxes (kept apart anyway) must not widen every cell.
+        sizes += std::min(std::max(w, h), typical_most);
+        ++n;
+    }
+    if (room) {
+        x1 = std::max(x1, -1.0 * room_width);
+        y1 = std::max(y1, -1.0 * room_height);
+        x2 = std::min(x2, 2.0 * room_width);
+        y2 = std::min(y2, 2.0 * room_height);
+    }
+    g.x0 = g.y0 = 0;
+    g.cols = g.rows = 1;
+    g.cell = 1;
+    if (n > 0 && x1 <= x2 && y1 <= y2) {
+        const double w = x2 - x1, h = y2 - y1;
+        double cell = std::max(2 * sizes / n, 1.0);
+        const double most = std::max(16.0, 4.0 * n);
+        // Wider cells when the participants are few and far apart.
+        if ((w / cell + 1) * (h / cell + 1) > most)
+            cell = std::max(cell, std::sqrt(w * h / most) + std::max(w, h) / most);
+        g.x0 = x1;
+        g.y0 = y1;
+        g.cell = cell;
+        g.cols = static_cast<int>(std::clamp(std::floor(w / cell) + 1, 1.0, most));
+        g.rows = static_cast<int>(std::clamp(std::floor(h / cell) + 1, 1.0, most));
+    }
+    g.inv_cell = 1 / g.cell;
+    // Boxes up to a cell live in the cells; a gather looks back as far as the largest of them.
+    g.reach = 0;
+    for (std::uint32_t slot : part_slots_) {
+        const Aabb& b = slot_bounds_[slot].box;
+        const double size = std::max(b.x2 - b.x1, b.y2 - b.y1);
+        if (size <= g.cell && size > g.reach) g.reach = size;
+    }
+    const std::size_t cells = static_cast<std::size_t>(g.cols) * static_cast<std::size_t>(g.rows);
+    if (g.moved.size() < cells) g.moved.resize(cells);
+    // Counted first, then placed: one array for every cell.
+    g.start.assign(cells + 1, 0);
+    cell_of_.resize(part_slots_.size());
+    for (std::size_t k = 0; k < part_slots_.size(); ++k) {
+        const std::uint32_t slot = part_slots_[k];
+        const SlotBounds& sb = slot_bounds_[slot];
+        int c = -1;
+        if (!sb.empty) { // an empty shape overlaps nothing
+            c = grid_cell_of(sb.box);
+            if (c < 0)
+                g.wide.push_back({slot, sb.version});
+            else
+                ++g.start[static_cast<std::size_t>(c) + 1];
+        }
+        cell_of_[k] = c;
+    }
+    for (std::size_t c = 0; c < cells; ++c)
+        g.start[c + 1] += g.start[c];
+    g.items.resize(g.start[cells]);
+    for (std::size_t k = 0; k < part_slots_.size(); ++k) {
+        if (cell_of_[k] < 0) continue;
+        const std::uint32_t slot = part_slots_[k];
+        g.items[g.start[static_cast<std::size_t>(cell_of_[k])]++] = {slot,
+                                                                     slot_bounds_[slot].version};
+    }
+    // Placing moved every start to the next cell's: move them back.
+    for (std::size_t c = cells; c > 0; --c)
+        g.start[c] = g.start[c - 1];
+    g.start[0] = 0;
+}
+
+void World::grid_insert(std::uint32_t slot) {
+    Grid& g = grid_;
+    const SlotBounds& sb = slot_bounds_[slot];
+    if (sb.empty) return; // an empty shape overlaps nothing
+    const GridEntry e{slot, sb.version};
+    const int c = grid_cell_of(sb.box);
+    if (c < 0) {
+        g.wide.push_back(e);
+        return;
+    }
+    const auto cu = static_cast<std::uint32_t>(c);
+    if (g.moved[cu].empty()) g.moved_cells.push_back(cu);
+    g.moved[cu].push_back(e);
+}
+
+void World::gather(const Instance& a, const Aabb& box, std::span<const KindId> kinds,
+                   std::uint64_t after) {
+    gathered_.clear();
+    if (slot_bounds_[a.id_.slot].empty) return;
+    const std::uint32_t self = a.id_.slot;
+    // Each participant has one current entry (older ones name an older version), so nothing
+    // is listed twice.
+    KindId last_kind = no_kind; // neighbours are often of one kind: its answer is kept
+    bool last_wanted = false;
+    auto scan = [&](const GridEntry* e, const GridEntry* end) {
+        for (; e != end; ++e) {
+            const SlotBounds& sb = slot_bounds_[e->slot];
+            if (e->version != sb.version || sb.order <= after || e->slot == self ||
+                !aabb_overlap(box, sb.box))
+                continue;
+            if (sb.kind != last_kind) {
+                last_kind = sb.kind;
+                last_wanted = std::any_of(kinds.begin(), kinds.end(),
+                                          [&](KindId k) { return is_a_cached(sb.kind, k); });
+            }
+            if (last_wanted) gathered_.push_back({sb.order, e->slot});
+        }
+    };
+    const Grid& g = grid_;
+    // A box that overlaps this one has its top-left corner at most `reach` up or left of it
+    // (an inverted box can still overlap a box around it: the span of its corners is used).
+    // The slack keeps rounding from hiding a corner on a cell's edge.
+    const double back = g.reach + 0.01 * g.cell;
+    const int cx1 = grid_index(std::min(box.x1, box.x2) - back, g.x0, g.inv_cell, g.cols);
+    const int cx2 = grid_index(std::max(box.x1, box.x2), g.x0, g.inv_cell, g.cols);
+    const int cy1 = grid_index(std::min(box.y1, box.y2) - back, g.y0, g.inv_cell, g.rows);
+    const int cy2 = grid_index(std::max(box.y1, box.y2), g.y0, g.inv_cell, g.rows);
+    const bool any_moved = !g.moved_cells.empty();
+    const GridEntry* items = g.items.data();
+    for (int cy = cy1; cy <= cy2; ++cy) {
+        // A row's cells are side by side in the array: one run for the whole span.
+        const auto row = static_cast<std::size_t>(cy) * static_cast<std::size_t>(g.cols);
+        scan(items + g.start[row + static_cast<std::size_t>(cx1)],
+             items + g.start[row + static_cast<std::size_t>(cx2) + 1]);
+        if (any_moved) {
+            for (int cx = cx1; cx <= cx2; ++cx) {
+                const auto& m = g.moved[row + static_cast<std::size_t>(cx)];
+                scan(m.data(), m.data() + m.size());
+            }
+        }
+    }
+    scan(g.wide.data(), g.wide.data() + g.wide.size());
+    if (gathered_.size() > 1)
+        std::sort(gathered_.begin(), gathered_.end(),
+                  [](const Gathered& p, const Gathered& q) { return p.order < q.order; });
+}
+
+void World::run_collisions() {
+    // Chosen once a pass, so a response that switches the grid cannot leave it half kept.
+    grid_live_ = broad_phase_;
+    if (grid_live_)
+        run_collisions_grid();
+    else
+        run_collisions_plain();
+    grid_live_ = false;
+}
+
+void World::run_collisions_plain() {
+    begin_collisions();
     for (Instance* a : pass_) {
         if (!active(a) || a->created_frame_ >= frame_) continue;
         const auto kinds = a->collides_with();
@@ -574,10 +805,11 @@ void World::run_collisions() {
             pair_scratch_.erase(std::unique(pair_scratch_.begin(), pair_scratch_.end()),
                                 pair_scratch_.end());
         }
-        Aabb ab = slot_bounds_[a->id_.slot].box;
         const std::size_t known = slot_bounds_.size();
         for (Handle h : pair_scratch_) {
-            if (h.slot >= known || !aabb_overlap(ab, slot_bounds_[h.slot].box)) continue;
+            if (h.slot >= known ||
+                !aabb_overlap(slot_bounds_[a->id_.slot].box, slot_bounds_[h.slot].box))
+                continue;
             Instance* b = get(h);
             if (!b || b == a || b->created_frame_ >= frame_) continue;
             if (!placed_overlap(a->placed_shape(), b->placed_shape())) continue;
@@ -586,9 +818,55 @@ void World::run_collisions() {
                 a->y = a->yprevious;
             }
             a->on_collision(*b);
-            if (!active(a)) break;
+            // Also when `a` is gone: the response may have moved the instances still to come.
             refresh_pass_bounds();
-            ab = slot_bounds_[a->id_.slot].box;
+            if (!active(a)) break;
+        }
+    }
+}
+
+void World::run_collisions_grid() {
+    begin_collisions();
+    build_grid();
+    // Suspension needs nothing more: an instance suspended by a response is skipped when its
+    // pair's turn comes, as in the plain pass, and nobody can resume it within that turn (the
+    // one instance kept active meets only suspended ones).
+    for (Instance* a : pass_) {
+        if (!active(a) || a->created_frame_ >= frame_) continue;
+        // Fixed for the whole turn, as the plain pass's lists are (a response may change
+        // what collides_with answers).
+        const auto wanted = a->collides_with();
+        if (wanted.empty()) continue;
+        kinds_scratch_.assign(wanted.begin(), wanted.end());
+        const std::uint32_t as = a->id_.slot;
+        gather(*a, slot_bounds_[as].box, kinds_scratch_, 0);
+        for (std::size_t n = 0; n < gathered_.size(); ++n) {
+            const std::uint32_t s = gathered_[n].slot;
+            Instance* b = slots_[s].get();
+            if (!active(b)) continue;
+            if (!placed_overlap(a->placed_shape(), b->placed_shape())) continue;
+            if (b->solid) {
+                a->x = a->xprevious;
+                a->y = a->yprevious;
+            }
+            const std::uint64_t reach = reach_;
+            a->on_collision(*b);
+            bool moved = false;
+            if (reach_ == reach) {
+                // The response reached nothing through the world: only these two can have
+                // changed.
+                moved = refresh_bounds(*a);
+                if (refresh_bounds(*b)) moved = true;
+            } else {
+                moved = refresh_pass_bounds();
+            }
+            if (!active(a)) break;
+            if (moved) {
+                // Look again from where `a` stands now, past the pair just visited.
+                const std::uint64_t after = slot_bounds_[s].order;
+                gather(*a, slot_bounds_[as].box, kinds_scratch_, after);
+                n = static_cast<std::size_t>(-1);
+            }
         }
     }
 }

@@ -16,8 +16,10 @@
 //   6. destroyed instances freed; a requested room change happens, the last request winning
 // Instances created during a frame are drawn in it and first updated and collided in the next.
 // Suspended instances are left out of every phase and every query.
+#include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -224,6 +226,12 @@ class World {
     /// Moves `self` step by step (1 px) along `dir`, at most `max_px` pixels, stopping short of
     /// the first step that would overlap a solid; returns whether it stopped against one.
     bool move_contact_solid(Instance& self, double dir, int max_px) const;
+    /// Whether the collision pass narrows its pairs with a grid (the default) or tries every
+    /// pair. Both visit the same pairs in the same order with the same outcome; the plain pass
+    /// is the reference the grid is tested against. A response must reach other instances
+    /// through the world (a handle, a query), never through a pointer kept from before: that
+    /// is how the pass learns what a response may have moved.
+    void set_broad_phase(bool on) { broad_phase_ = on; }
 
     // ---- suspension ----
     /// Suspends every instance that exists now except `keep`.
@@ -312,9 +320,12 @@ class World {
         unsigned mask;
     };
     std::vector<Due> due_;
-    // The collision pass's bounds per slot, so most pairs are rejected without touching the
-    // other instance. A response may move, turn or reshape anything: after each one every
-    // instance's placement is compared with the one its bounds were made from.
+    // ---- the collision pass ----
+    // Every pair is still judged as the plain pass judges it (creation order, bounds and shapes
+    // as they stand when the pair's turn comes); the grid only keeps far-apart pairs from being
+    // looked at. A response may move, turn or reshape anything: `a` and the other side are
+    // checked after every response, and every instance once the response reached others
+    // through the world (a query, a handle, a suspension), which is the only way it can.
     struct BoundsKey {
         double x = 0, y = 0, xscale = 0, yscale = 0, angle = 0;
         std::uint64_t shape_version = 0;
@@ -322,13 +333,72 @@ class World {
         bool own = false;
         friend bool operator==(const BoundsKey&, const BoundsKey&) = default;
     };
+    /// What the pass knows of one slot's instance, kept dense so a pair is judged without
+    /// touching the instances themselves (one cache line a slot).
     struct SlotBounds {
         Aabb box{1e300, 1e300, -1e300, -1e300};
-        BoundsKey key{};
+        std::uint64_t order = 0;   // creation index
+        std::uint32_t version = 0; // bumped when the box moves: older grid entries are stale
+        KindId kind = 0;
+        bool takes_part = false; // active when the pass began and not made this frame
+        bool empty = true;       // no shape: meets nothing
+    };
+    struct GridEntry {
+        std::uint32_t slot;
+        std::uint32_t version;
+    };
+    /// The participants' boxes by the cell of their top-left corner, laid out once a frame in
+    /// one array (cell by cell), with a list per cell for boxes that moved during the pass.
+    /// No box in the cells is larger than `reach`, so a gather looks that far up and left.
+    struct Grid {
+        double x0 = 0, y0 = 0, cell = 1, inv_cell = 1, reach = 0;
+        int cols = 1, rows = 1;
+        std::vector<std::uint32_t> start; // cell c's entries are items[start[c], start[c + 1])
+        std::vector<GridEntry> items;
+        std::vector<std::vector<GridEntry>> moved;
+        std::vector<std::uint32_t> moved_cells; // the cells whose moved list is in use
+        /// Boxes larger than `reach`, inverted or not finite: looked at by every gather.
+        std::vector<GridEntry> wide;
+    };
+    struct Gathered {
+        std::uint64_t order;
+        std::uint32_t slot;
     };
     std::vector<SlotBounds> slot_bounds_;
+    std::vector<BoundsKey> slot_keys_;      // what a response is checked against
+    std::vector<std::uint32_t> part_slots_; // the participants' slots, in creation order
+    std::vector<int> cell_of_;              // their cells as the grid is laid out (-1: none)
+    Grid grid_;
+    std::vector<Gathered> gathered_;
+    std::vector<KindId> kinds_scratch_;
+    bool broad_phase_ = true, grid_live_ = false;
+    // Counts every way a handler reaches instances other than itself and the one it was handed
+    // (handles, queries, suspension); a response that left it alone changed only those two.
+    mutable std::uint64_t reach_ = 0;
     static BoundsKey bounds_key(const Instance& i);
-    void refresh_pass_bounds();
+    /// Fills the pass's bounds for every instance that takes part.
+    void begin_collisions();
+    /// Brings the bounds of `i` up to date; whether they changed.
+    bool refresh_bounds(Instance& i);
+    /// Brings every participant's bounds up to date; whether any changed.
+    bool refresh_pass_bounds();
+    void run_collisions_plain();
+    void run_collisions_grid();
+    void build_grid();
+    /// Adds a box that moved during the pass to the grid.
+    void grid_insert(std::uint32_t slot);
+    /// The cell of a box's top-left corner; -1 for a box kept with the wide ones.
+    [[nodiscard]] int grid_cell_of(const Aabb& b) const;
+    /// Fills gathered_ with the participants after `after` (creation index) of a kind in
+    /// `kinds` whose boxes overlap `box`, in creation order.
+    void gather(const Instance& a, const Aabb& box, std::span<const KindId> kinds,
+                std::uint64_t after);
+    [[nodiscard]] bool is_a_cached(KindId k, KindId base) const;
+    struct IsAAnswer {
+        KindId kind = 0, base = 0;
+        bool yes = false, known = false;
+    };
+    mutable std::array<IsAAnswer, 64> is_a_cache_{};
 
     std::unordered_map<KindId, KindId> parent_;
     std::unordered_map<KindId, const char*> kind_names_;

@@ -22,6 +22,8 @@ class Display {
     virtual void reset_display(int antialias, bool vsync) = 0;
     /// The system pointer's shape; ignored where the system has none.
     virtual void set_pointer(PointerShape) {}
+    /// Centres the window on the display; nothing where the window fills the display.
+    virtual void center_window() {}
 };
 
 /// A display that exists only in memory: a 16:9 full-HD screen unless told otherwise.
@@ -40,6 +42,7 @@ class HeadlessDisplay : public Display {
     [[nodiscard]] bool full_screen() const override { return full; }
     void set_full_screen(bool on) override { full = on; }
     void set_pointer(PointerShape p) override { pointer = p; }
+    void center_window() override { ++centred; }
     void reset_display(int antialias, bool vsync) override {
         ++resets;
         last_antialias = antialias;
@@ -51,6 +54,7 @@ class HeadlessDisplay : public Display {
     bool full = false;
     PointerShape pointer = PointerShape::Arrow;
     int resets = 0, last_antialias = -1;
+    int centred = 0; // calls of center_window
     bool last_vsync = true;
 };
 

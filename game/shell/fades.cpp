@@ -17,9 +17,18 @@ int steps_of(double v, int per_unit) {
 void black_cover(Object& self, tb::Canvas& c, double alpha) {
     if (alpha <= 0) return;
     const tb::World& w = self.world();
+    // The room, and the view where it reaches past the room (the scenes' wide views).
+    double x1 = 0, y1 = 0, x2 = w.room_width, y2 = w.room_height;
+    if (w.views_enabled && !w.views.empty()) {
+        const tb::View& v = w.views[0];
+        x1 = std::min(x1, v.x);
+        y1 = std::min(y1, v.y);
+        x2 = std::max(x2, v.x + v.w);
+        y2 = std::max(y2, v.y + v.h);
+    }
     c.draw_set_color(tb::c_black);
     c.draw_set_alpha(alpha);
-    c.draw_rectangle(0, 0, w.room_width, w.room_height, false);
+    c.draw_rectangle(x1, y1, x2, y2, false);
     c.draw_set_alpha(1);
 }
 } // namespace

@@ -47,7 +47,7 @@ struct SavedGlobals {
     int second_time_sudden_movs = 0;
     int dinero = 0;                                        // 0 to 999
     std::array<int, part_slots> comprado_mundo_aventura{}; // only slots 5-7 are sold and saved
-    int fecha_abierto_cofre = -1;        // day of the month of the last chest, -1 never
+    int fecha_abierto_cofre = -1;        // local date of the last chest (YYYYMMDD), -1 never
     double sensibilidad_dedo_tactil = 2; // touch steering gain, 0 to 4
 };
 

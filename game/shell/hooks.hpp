@@ -6,6 +6,7 @@
 // behaves as the game does when the object is absent.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ struct ShellHooks {
     std::map<int, std::function<tb::Handle(tb::World&, double x, double y)>> objetos_por_numero;
 
     // ---- seams of the front end ----
+    /// Creations that later parts add to a front-end room, by room name, run in order after
+    /// the room's own objects (the challenge marker on `rm_menu`, the version check on
+    /// `rm_titlescreen`). None by default.
+    std::map<std::string, std::vector<std::function<void(tb::World&)>>, std::less<>> room_extras;
+    /// The version label's `mensaje` while that label exists, else none. By default there is
+    /// no label and the title screen draws no version line.
+    std::function<std::optional<std::string>(const tb::World&)> version_mensaje;
     /// `sumador_monedas_menus`: the end of a match and the challenge result call it to give
     /// the winner's coin; it creates the coin adder only while none exists, so one screen gives
     /// one coin. The front end plugs it in; by default (no front end) it does nothing.

@@ -73,8 +73,9 @@ void each_line(G& g, Text text, Int whole, Real real) {
     whole(g.dinero, 0, 999, 0, OutOfRange::Clamp); // coins are clamped rather than lost
     for (int p = 5; p <= 7; ++p)
         whole(g.comprado_mundo_aventura[p], 0, 1, 0, OutOfRange::Default);
-    // 0 is what a short file gives; it matches no day, so the chest counts as not opened.
-    whole(g.fecha_abierto_cofre, -1, 31, -1, OutOfRange::Default);
+    // The chest's last opening as YYYYMMDD (an older file's 1-31 is a day of the month). 0 is
+    // what a short file gives; it matches no date, so the chest counts as not opened.
+    whole(g.fecha_abierto_cofre, -1, 99991231, -1, OutOfRange::Default);
     real(g.sensibilidad_dedo_tactil, 0.0, 4.0, 2.0);
 }
 
@@ -156,6 +157,11 @@ void leer_partida(Global& g, std::string_view text,
     if (g.cancion_por_defecto == 1) g.cancion_por_defecto = 0; // 1 is no theme
     // A gain of 0 would leave touch steering dead: it reads as the default.
     if (g.sensibilidad_dedo_tactil == 0) g.sensibilidad_dedo_tactil = 2;
+    // Above 31 only a real YYYYMMDD date is kept.
+    if (const int f = g.fecha_abierto_cofre; f > 31) {
+        const int mes = f / 100 % 100, dia = f % 100;
+        if (f < 10000101 || mes < 1 || mes > 12 || dia < 1 || dia > 31) g.fecha_abierto_cofre = -1;
+    }
 }
 
 bool guardar_partida(Game& game) {

@@ -133,6 +133,11 @@ void SdlWindow::set_fullscreen(bool on) {
     if (!on) SDL_SetWindowSize(win_, game_w_, game_h_);
 }
 
+void SdlWindow::center_window() {
+    if (fullscreen()) return;
+    SDL_SetWindowPosition(win_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 bool SdlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN) != 0;
 }

@@ -59,6 +59,8 @@ class SdlWindow {
     [[nodiscard]] int window_height() const;
     void set_fullscreen(bool on);
     [[nodiscard]] bool fullscreen() const;
+    /// Centres the window on its display (nothing in full screen).
+    void center_window();
     void set_cursor(Cursor c);
     [[nodiscard]] Cursor cursor() const { return cursor_; }
     [[nodiscard]] int game_width() const { return game_w_; }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.hpp"
+#include "tests/engine/probe.hpp"
+#include "tests/support/world_harness.hpp"
 
 namespace {
 
@@ -30,7 +32,7 @@ InputEvent text(std::string s) {
     return e;
 }
 
-enum class Act { None, Clear, Press, Release, IoClear };
+enum class Act { None, Clear, Press, Release, IoClear, PressThenClear, PressThenRelease };
 struct KeyFrame {
     std::vector<InputEvent> events;
     Act act;
@@ -66,6 +68,14 @@ TEST_P(KeyStories, FrameByFrame) {
         case Act::IoClear:
             in.io_clear();
             break;
+        case Act::PressThenClear:
+            in.keyboard_key_press(tb::vk_enter);
+            in.keyboard_clear(tb::vk_enter);
+            break;
+        case Act::PressThenRelease:
+            in.keyboard_key_press(tb::vk_enter);
+            in.keyboard_key_release(tb::vk_enter);
+            break;
         }
         EXPECT_EQ(in.keyboard_check(tb::vk_enter), f.held) << "frame " << n;
         EXPECT_EQ(in.keyboard_check_pressed(tb::vk_enter), f.pressed) << "frame " << n;
@@ -96,10 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyStory{
             "IoClearWhileHeld",
             {{{D}, Act::None, 1, 1, 0}, {{}, Act::IoClear, 0, 0, 0}, {{U}, Act::None, 0, 0, 0}}},
-        // A simulated press stays down until it is marked released.
+        // A simulated press shows in the next frame's snapshot (held, with its pressed edge)
+        // and stays down until it is marked released.
         KeyStory{"SimulatedPress",
-                 {{{}, Act::Press, 1, 1, 0},
-                  {{}, Act::None, 1, 0, 0},
+                 {{{}, Act::Press, 0, 0, 0},
+                  {{}, Act::None, 1, 1, 0},
                   {{}, Act::None, 1, 0, 0},
                   {{}, Act::Clear, 0, 0, 0},
                   {{}, Act::None, 0, 0, 0}}},
@@ -111,8 +122,41 @@ INSTANTIATE_TEST_SUITE_P(
                   {{}, Act::None, 0, 0, 0}}},
         KeyStory{
             "SimulatedRelease",
-            {{{}, Act::Press, 1, 1, 0}, {{}, Act::Release, 0, 0, 1}, {{}, Act::None, 0, 0, 0}}}),
+            {{{}, Act::Press, 0, 0, 0}, {{}, Act::Release, 0, 1, 1}, {{}, Act::None, 0, 0, 0}}},
+        // Marked released (or released) before the next frame: the press never shows.
+        KeyStory{"ClearDropsAWaitingPress",
+                 {{{}, Act::PressThenClear, 0, 0, 0}, {{}, Act::None, 0, 0, 0}}},
+        KeyStory{"ReleaseDropsAWaitingPress",
+                 {{{}, Act::PressThenRelease, 0, 0, 0}, {{}, Act::None, 0, 0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Touch steering presses a key from its draw step; objects before and after it in the update
+// order must all see that press as the same frame's edge.
+TEST(Input, ASimulatedPressIsTheNextFramesEdgeForEveryObject) {
+    tbtest::WorldHarness h;
+    tbtest::EventLog log;
+    h.start({.name = "rm_keys"});
+    auto* early = h.world.spawn<tbtest::Probe>(0, 0, &log, "early");
+    auto* presser = h.world.spawn<tbtest::Probe>(0, 0, &log, "presser");
+    auto* late = h.world.spawn<tbtest::Probe>(0, 0, &log, "late");
+    auto seen = [](tbtest::Probe& p) {
+        const tb::Input& in = p.world().input();
+        if (in.keyboard_check_pressed(tb::vk_enter)) p.say("pressed");
+        if (in.keyboard_check(tb::vk_enter)) p.say("held");
+    };
+    early->step_hook = late->step_hook = seen;
+    presser->step_hook = [&](tbtest::Probe& p) {
+        seen(p);
+        if (p.world().frame() == 2) p.world().input().keyboard_key_press(tb::vk_enter);
+        if (p.world().frame() == 4) p.world().input().keyboard_clear(tb::vk_enter);
+    };
+    h.step(5);
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(log.with("pressed"),
+              (Lines{"early pressed 3", "presser pressed 3", "late pressed 3"}));
+    EXPECT_EQ(log.with("held"), (Lines{"early held 3", "presser held 3", "late held 3",
+                                       "early held 4", "presser held 4"}));
+}
 
 TEST(Input, KeysAreIndependentAndTheLastKeyIsKept) {
     tb::Input in;
@@ -299,7 +343,8 @@ namespace {
 TEST(InputRecording, ARecordedSessionReplaysTheSameEdges) {
     tb::LiveInput live;
     tb::RecordingInput rec(live);
-    auto ev = [](tb::InputEvent::Type t, int code = 0, double x = 0, double y = 0, std::string text = "") {
+    auto ev = [](tb::InputEvent::Type t, int code = 0, double x = 0, double y = 0,
+                 std::string text = "") {
         tb::InputEvent e;
         e.type = t;
         e.code = code;
@@ -320,14 +365,15 @@ TEST(InputRecording, ARecordedSessionReplaysTheSameEdges) {
     std::vector<std::string> seen;
     std::vector<tb::InputEvent> got;
     for (std::size_t f = 0; f < frames.size(); ++f) {
-        for (const auto& e : frames[f]) live.push(e);
+        for (const auto& e : frames[f])
+            live.push(e);
         got.clear();
         rec.poll(f + 1, got);
         a.begin_frame(got);
         seen.push_back(std::to_string(a.keyboard_check(tb::vk_left)) +
                        std::to_string(a.mouse_check_button_released(tb::MouseButton::Left)) +
-                       std::to_string(a.device_pressed(1, tb::MouseButton::Left)) + a.keyboard_string +
-                       std::to_string(a.mouse_gui_x()));
+                       std::to_string(a.device_pressed(1, tb::MouseButton::Left)) +
+                       a.keyboard_string + std::to_string(a.mouse_gui_x()));
     }
     std::string err;
     auto replay = tb::ScriptedInput::parse(rec.script(), &err);
@@ -338,8 +384,8 @@ TEST(InputRecording, ARecordedSessionReplaysTheSameEdges) {
         b.begin_frame(got);
         EXPECT_EQ(std::to_string(b.keyboard_check(tb::vk_left)) +
                       std::to_string(b.mouse_check_button_released(tb::MouseButton::Left)) +
-                      std::to_string(b.device_pressed(1, tb::MouseButton::Left)) + b.keyboard_string +
-                      std::to_string(b.mouse_gui_x()),
+                      std::to_string(b.device_pressed(1, tb::MouseButton::Left)) +
+                      b.keyboard_string + std::to_string(b.mouse_gui_x()),
                   seen[f])
             << "frame " << f + 1;
     }

@@ -188,6 +188,12 @@ TEST(SaveFile, ShortAndGarbledFilesReadAsTheRulesSay) {
              EXPECT_EQ(g.fecha_abierto_cofre, -1);
              EXPECT_EQ(g.sensibilidad_dedo_tactil, 2);
          }},
+        {"the chest's full date", file_with({{241, "20261227"}}),
+         [](const game::Global& g) { EXPECT_EQ(g.fecha_abierto_cofre, 20261227); }},
+        {"an older file's day of the month", file_with({{241, "27"}}),
+         [](const game::Global& g) { EXPECT_EQ(g.fecha_abierto_cofre, 27); }},
+        {"a number that is no date", file_with({{241, "20261399"}}),
+         [](const game::Global& g) { EXPECT_EQ(g.fecha_abierto_cofre, -1); }},
         {"coins beyond 999 are clamped", file_with({{237, "5000"}}),
          [](const game::Global& g) { EXPECT_EQ(g.dinero, 999); }},
         {"a CR LF file",
