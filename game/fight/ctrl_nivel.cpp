@@ -90,6 +90,7 @@ void CTRL_nivel::on_create() {
     const bool aventura = modo == "Aventura";
     const bool online = modo == "2J-Combate-Online";
     depth = -200;
+    cargar_recursos_hud();
 
     // 1. Results of the arena, hints, the registry.
     gl.flag_fail_maletines_inflamables = 0;

@@ -99,6 +99,14 @@ class CTRL_nivel : public Object {
     int ultima_interrupcion = 0;
 
   private:
+    /// The HUD's pictures and fonts, looked up once at creation.
+    struct RecursosHud {
+        tb::SpriteId corazon = tb::no_sprite, corazon_amarillo = tb::no_sprite,
+                     warning = tb::no_sprite;
+        tb::FontId fnt_ready_go = tb::no_font, fnt_title_menus = tb::no_font;
+    };
+    RecursosHud hud_;
+    void cargar_recursos_hud();
     void contenido_aventura();
     void crear_combatientes();
     void al_empezar();

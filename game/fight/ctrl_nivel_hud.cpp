@@ -73,6 +73,15 @@ tb::Color tinte_vueltas(int cuenta) {
     return tintes_vueltas[static_cast<std::size_t>(std::clamp(n, 1, 8) - 1)];
 }
 
+void CTRL_nivel::cargar_recursos_hud() {
+    const Game& g = game();
+    hud_.corazon = g.sprite("spr_corazon");
+    hud_.corazon_amarillo = g.sprite("spr_yellow_corazon");
+    hud_.warning = g.sprite("spr_warning");
+    hud_.fnt_ready_go = g.font("fnt_ready_go");
+    hud_.fnt_title_menus = g.font("fnt_title_menus");
+}
+
 // ---- camera -----------------------------------------------------------------------------------
 
 void CTRL_nivel::on_step() {
@@ -101,7 +110,7 @@ void CTRL_nivel::on_draw(tb::Canvas& c) {
         if (tam_semaforo < 2 - 1e-9) tam_semaforo += 0.01;
         if (alf_semaforo > 1e-9) alf_semaforo -= 0.01;
         const std::string texto = ready == 0 ? texto_partida(g, txt_go) : std::to_string(ready);
-        c.draw_set_font(g.font("fnt_ready_go"));
+        c.draw_set_font(hud_.fnt_ready_go);
         c.draw_set_halign(tb::HAlign::Center);
         c.draw_set_valign(tb::VAlign::Middle);
         c.draw_set_alpha(buen_rendimiento(g) ? std::max(0.0, alf_semaforo) : 1.0);
@@ -143,9 +152,8 @@ void CTRL_nivel::on_draw(tb::Canvas& c) {
 // ---- HUD groups -------------------------------------------------------------------------------
 
 void CTRL_nivel::hud_corazones(tb::Canvas& c, const Vista& v) {
-    Game& g = game();
-    const tb::SpriteId rojo = g.sprite("spr_corazon");
-    const tb::SpriteId amarillo = g.sprite("spr_yellow_corazon");
+    const tb::SpriteId rojo = hud_.corazon;
+    const tb::SpriteId amarillo = hud_.corazon_amarillo;
     // Side 2 at the top left, growing rightward.
     for (int i = 0; i <= maxvidas2; ++i)
         c.draw_sprite(rojo, 1, v.izq + 10 + 32 * i, 10);
@@ -158,7 +166,7 @@ void CTRL_nivel::hud_corazones(tb::Canvas& c, const Vista& v) {
         c.draw_sprite(dibujo(i), 1, v.der() - 42 - 32 * i, 10);
     for (int i = 0; i <= vidas1; ++i)
         c.draw_sprite(dibujo(i), 0, v.der() - 42 - 32 * i, 10);
-    c.draw_set_font(g.font("fnt_title_menus"));
+    c.draw_set_font(hud_.fnt_title_menus);
     draw_text_border(c, v.izq + 10, 42, name2, 2);
     c.draw_set_halign(tb::HAlign::Right);
     draw_text_border(c, v.der() - 10, 42, name1, 2);
@@ -168,7 +176,7 @@ void CTRL_nivel::hud_corazones(tb::Canvas& c, const Vista& v) {
 void CTRL_nivel::hud_contrarreloj(tb::Canvas& c, const Vista& v) {
     Game& g = game();
     const Global& gl = global();
-    c.draw_set_font(g.font("fnt_title_menus"));
+    c.draw_set_font(hud_.fnt_title_menus);
     c.draw_set_halign(tb::HAlign::Right);
     draw_text_border(c, v.der() - 10, 10, name1, 2);
     c.draw_set_halign(tb::HAlign::Left);
@@ -190,7 +198,7 @@ void CTRL_nivel::hud_contrarreloj(tb::Canvas& c, const Vista& v) {
 void CTRL_nivel::hud_aventura(tb::Canvas& c, const Vista& v) {
     Game& g = game();
     const Global& gl = global();
-    c.draw_set_font(g.font("fnt_title_menus"));
+    c.draw_set_font(hud_.fnt_title_menus);
     draw_text_border(c, v.izq + 10, 10, name1, 2);
     if (gl.aventura_tiempo != 0) {
         c.draw_set_halign(tb::HAlign::Right);
@@ -234,7 +242,6 @@ void CTRL_nivel::contar_hacia_abajo() {
 // ---- goal checks ------------------------------------------------------------------------------
 
 void CTRL_nivel::comprobar_objetivos(tb::Canvas& c, const Vista& v) {
-    Game& g = game();
     Global& gl = global();
     tb::World& w = world();
     const double H = w.room_height;
@@ -252,7 +259,7 @@ void CTRL_nivel::comprobar_objetivos(tb::Canvas& c, const Vista& v) {
         terminar(w);
     }
     if (gl.aventura_tel_number == 1) {
-        c.draw_set_font(g.font("fnt_ready_go"));
+        c.draw_set_font(hud_.fnt_ready_go);
         const double x = v.centro() - c.string_width(modelo_telefono) / 2;
         c.draw_text_color(x, 200, modelo_telefono, tb::c_black, 1);
         c.draw_text_color(x, 200, numero_telefono, tb::c_white, 1);
@@ -280,7 +287,7 @@ void CTRL_nivel::dibujar_banner(tb::Canvas& c, const Vista& v) {
     Game& g = game();
     constexpr double pi = 3.14159265358979323846;
     const double alfa = std::abs(std::sin(time_warning * pi / 180));
-    const tb::SpriteId extremo = g.sprite("spr_warning");
+    const tb::SpriteId extremo = hud_.warning;
     c.draw_sprite_ext(extremo, 0, v.izq, 200, 1, 1, 0, tb::c_white, alfa);
     c.draw_sprite_ext(extremo, 0, v.der() - 140, 200, 1, 1, 0, tb::c_white, alfa);
     // A lost surface is rebuilt instead; its middle is missing for this one frame.
