@@ -91,6 +91,7 @@ void CTRL_nivel::on_create() {
     const bool aventura = modo == "Aventura";
     const bool online = modo == "2J-Combate-Online";
     depth = -200;
+    cargar_recursos_hud();
 
     // 1. Results of the arena, hints, the registry.
     gl.flag_fail_maletines_inflamables = 0;
@@ -415,15 +416,6 @@ void CTRL_nivel::reanudar_partida() {
     liberar_banner();
 }
 
-void CTRL_nivel::on_step() {
-    if (warning != 1 && warning != 2) return;
-    time_warning += 2;
-    if (time_warning > 180) {
-        time_warning = 0;
-        if (warning == 1) game().play(game().sound("sfx_alert"));
-    }
-}
-
 void CTRL_nivel::hash_state(tb::StateHasher& h) const {
     h.field("vidas1", vidas1);
     h.field("vidas2", vidas2);
@@ -433,6 +425,10 @@ void CTRL_nivel::hash_state(tb::StateHasher& h) const {
     h.field("nlaaps", nlaaps);
     h.field("ultima_interrupcion", ultima_interrupcion);
     registro.hash_state(h);
+    h.field("minutos", minutos);
+    h.field("segundos", segundos);
+    h.field("milisegundos", milisegundos);
+    h.field("se_va_a_haber_una_finalizacion1", se_va_a_haber_una_finalizacion1);
 }
 
 } // namespace game

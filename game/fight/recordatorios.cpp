@@ -20,10 +20,10 @@ constexpr tb::Color pantalon = tb::make_color_rgb(58, 128, 172);
 constexpr tb::Color zapato = tb::make_color_rgb(98, 67, 30);
 
 // The first view's left edge and width, or the whole room without views.
-struct Vista {
+struct FranjaVista {
     double x, w;
 };
-Vista vista(const tb::World& w) {
+FranjaVista franja_vista(const tb::World& w) {
     if (!w.views.empty() && w.views[0].w > 0) return {w.views[0].x, w.views[0].w};
     return {0, static_cast<double>(w.room_width)};
 }
@@ -87,7 +87,7 @@ void recordatorio_controles_2J_tactil::on_alarm(int i) {
 
 void recordatorio_controles_2J_tactil::on_draw(tb::Canvas& c) {
     if (!game().is_android()) return;
-    const Vista v = vista(world());
+    const FranjaVista v = franja_vista(world());
     const double alto = world().room_height;
     const double medio = v.x + v.w / 2;
     const tb::FontId fuente = game().font("fnt_ready_go");
@@ -183,7 +183,7 @@ void sudden_movements::on_path_end() {
 
 void sudden_movements::on_draw(tb::Canvas& c) {
     tb::World& w = world();
-    const Vista v = vista(w);
+    const FranjaVista v = franja_vista(w);
     const double alto = w.room_height;
     c.draw_set_color(fondo_tutorial);
     c.draw_set_alpha(1);
