@@ -25,8 +25,10 @@ class SdlCanvas : public tb::Canvas {
     ~SdlCanvas() override;
 
     // ---- set-up and assets ----
-    /// Rasterises every sprite of the table that has no picture yet from `dir`/NAME.svg (one
-    /// frame) or NAME_0.svg, NAME_1.svg... at the manifest's size. The message names the file.
+    /// Gives every sprite of the table that has no picture yet its frames from `dir`/NAME.svg
+    /// (one frame) or NAME_0.svg, NAME_1.svg..., rasterised at the manifest's size the first
+    /// time each frame is drawn or read. A missing file or one that is not SVG stops the load
+    /// with a message naming the file.
     [[nodiscard]] std::optional<std::string> load_sprite_pictures(const std::filesystem::path& dir);
     /// Opens every font of the table; bare file names are looked up in `font_dir`, then in the
     /// system font folders.
@@ -97,6 +99,8 @@ class SdlCanvas : public tb::Canvas {
     [[nodiscard]] double scale_x() const;
     [[nodiscard]] double scale_y() const;
     SDL_Texture* texture_from_image(const tb::Image& img) const;
+    /// Rasterises a manifest sprite's frame on its first use.
+    SDL_Texture* rasterise(tb::SpriteId s, int sub) const;
     [[nodiscard]] tb::Image read_pixels(SDL_Texture* target, int x, int y, int w, int h) const;
     [[nodiscard]] SDL_Texture* image_texture(const tb::ImageRef& ref, int& w, int& h, int& xo,
                                              int& yo) const;
@@ -132,7 +136,9 @@ class SdlCanvas : public tb::Canvas {
     tb::BlendMode blend_now_ = tb::BlendMode::Normal;
     SDL_BlendMode subtract_mode_, invert_mode_;
     std::vector<Surface> surfaces_;
-    std::vector<std::vector<SDL_Texture*>> frames_; // by sprite id
+    // By sprite id; a manifest frame not drawn yet has no texture and its SVG file waiting.
+    mutable std::vector<std::vector<SDL_Texture*>> frames_;
+    mutable std::vector<std::vector<std::string>> svg_files_;
     std::vector<tb::SpriteId> runtime_sprites_;
     std::vector<TTF_Font*> fonts_open_; // by font id
     std::unordered_map<std::string, TextEntry> text_cache_;
