@@ -194,10 +194,10 @@ int run_frames(const RunOptions& o, const GameHooks& hooks, tb::Canvas& canvas,
                const std::filesystem::path& work, std::optional<tb::ScriptedInput>& script,
                std::ostream& out, std::ostream& err) {
     namespace fs = std::filesystem;
-    // Sound is kept by frames, as in logic tests, so a run is the same every time.
+    // Sound is kept by frames, as in logic tests, so a run is the same every time; nothing is
+    // heard, so nothing is rendered, only each sound's length is worked out.
     tb::SoundTable sounds;
-    tb::SoundBank bank;
-    if (auto e = tbsdl::load_audio(assets, sounds, bank, 44100)) {
+    if (auto e = tb::load_sound_table(assets, sounds, 44100)) {
         err << *e << "\n";
         return 4;
     }
