@@ -183,6 +183,30 @@ class Stats {
     std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
 };
 
+/// The null canvas with one thing more: a manifest sprite's pixels, when asked for, are its
+/// SVG rasterised in memory, so what a run saves from them (the built-in characters' doodles
+/// written on a first run) is the same as on the real canvas.
+class NullCanvasWithPictures : public tb::NullCanvas {
+  public:
+    NullCanvasWithPictures(tb::SpriteTable& s, const tb::FontTable& f, std::filesystem::path dir)
+        : NullCanvas(s, f), dir_(std::move(dir)) {}
+    [[nodiscard]] tb::Image image_from_sprite(tb::SpriteId s, int sub) const override {
+        const tb::SpriteInfo* info = sprites().get(s);
+        if (!info || info->name.empty() || info->frames <= 0)
+            return NullCanvas::image_from_sprite(s, sub);
+        sub = ((sub % info->frames) + info->frames) % info->frames;
+        std::filesystem::path file = dir_ / (info->name + "_" + std::to_string(sub) + ".svg");
+        std::error_code ec;
+        if (info->frames == 1 && !std::filesystem::exists(file, ec))
+            file = dir_ / (info->name + ".svg");
+        auto img = tbsdl::load_svg(file, info->width, info->height);
+        return img ? *img : NullCanvas::image_from_sprite(s, sub);
+    }
+
+  private:
+    std::filesystem::path dir_;
+};
+
 /// What the frame loop needs of the canvas it runs on beyond tb::Canvas.
 struct CanvasEnd {
     std::function<void()> end_frame;                  // ends the frame (present or nothing)
@@ -315,7 +339,7 @@ int run(const RunOptions& opt, const GameHooks& hooks, std::ostream& out, std::o
     }
 
     if (o.null_canvas) {
-        tb::NullCanvas canvas(sprites, fonts);
+        NullCanvasWithPictures canvas(sprites, fonts, assets / "sprites");
         canvas.set_screen_size(o.width, o.height);
         return run_frames(o, hooks, canvas, {}, assets, work, script, out, err);
     }

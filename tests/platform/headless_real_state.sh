@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A room entered directly by the headless runner starts from the working folder's real state:
 # the save file's language, account name and first-run flag are read, and the save the run
-# writes back holds them unchanged. Usage: headless_real_state.sh RUNNER SCRATCH_DIR
+# writes back holds them unchanged. A first run on the null canvas writes the same characters. Usage: headless_real_state.sh RUNNER SCRATCH_DIR
 set -euo pipefail
 runner="$1"
 work="$2"
@@ -16,6 +16,14 @@ fail() {
 "$runner" --room rm_character_list --frames 2 --cwd "$work" >/dev/null
 [[ -f "$work/partida.sav" ]] || fail "no save after a first run"
 [[ -d "$work/Players" ]] || fail "no characters after a first run"
+
+# On the null canvas a first run writes the same built-in characters, doodles included.
+"$runner" --room rm_character_list --frames 2 --cwd "$work/null" --null-canvas >/dev/null
+for d in "$work"/Players/*/; do
+    id="$(basename "$d")"
+    cmp -s "$d/surface.png" "$work/null/Players/$id/surface.png" ||
+        fail "character $id's doodle differs on the null canvas"
+done
 
 # English (line 1), an account name (line 3); line 8 is the first-run flag.
 sed -i -e '1s/.*/1/' -e '3s/.*/ana/' -e '8s/.*/1/' "$work/partida.sav"
