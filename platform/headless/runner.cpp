@@ -183,6 +183,9 @@ class Stats {
     std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
 };
 
+/// How often the runner waits for OpenGL to finish drawing (see run).
+constexpr std::uint64_t finish_every = 4;
+
 /// The null canvas with one thing more: a manifest sprite's pixels, when asked for, are its
 /// SVG rasterised in memory, so what a run saves from them (the built-in characters' doodles
 /// written on a first run) is the same as on the real canvas.
@@ -363,8 +366,15 @@ int run(const RunOptions& opt, const GameHooks& hooks, std::ostream& out, std::o
         return 4;
     }
     // Ending each frame hands SDL's queued draw commands to OpenGL and lets both reuse their
-    // buffers; a frame never ended keeps its commands, and memory grows with the run.
-    const CanvasEnd end{[&canvas] { canvas.present(); },
+    // buffers; a frame never ended keeps its commands, and memory grows with the run. Every few
+    // frames the runner also waits for the drawing to be done, so frames cannot pile up in the
+    // software OpenGL's queue when its threads fall behind (each holds its scene's memory),
+    // while the frames between still overlap with the drawing.
+    std::uint64_t ended = 0;
+    const CanvasEnd end{[&canvas, &ended] {
+                            canvas.present();
+                            if (++ended % finish_every == 0) canvas.finish();
+                        },
                         [&canvas]() -> std::optional<tb::Image> { return canvas.screen_image(); }};
     return run_frames(o, hooks, canvas, end, assets, work, script, out, err);
 }

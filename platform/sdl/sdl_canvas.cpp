@@ -244,6 +244,16 @@ void SdlCanvas::present() {
     bind_target(app_);
 }
 
+void SdlCanvas::finish() {
+    SDL_RenderFlush(r_);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r_, &info) != 0 || !info.name ||
+        std::string_view(info.name) != "opengl")
+        return;
+    using Fn = void (*)();
+    if (auto gl_finish = reinterpret_cast<Fn>(SDL_GL_GetProcAddress("glFinish"))) gl_finish();
+}
+
 tb::Image SdlCanvas::screen_image() const {
     return read_pixels(app_, 0, 0, screen_width(), screen_height());
 }

@@ -42,6 +42,10 @@ class SdlCanvas : public tb::Canvas {
     void end_frame() override;
     /// Copies the application surface into the window, letterboxed, and shows it.
     void present();
+    /// Sends SDL's queued commands and waits until OpenGL has carried them out. Runs without a
+    /// display call it after each present: otherwise frames queue up inside a software OpenGL
+    /// whose threads fall behind (a busy machine), each holding its scene's memory.
+    void finish();
     /// The application surface's pixels (the frame as drawn so far).
     [[nodiscard]] tb::Image screen_image() const;
     /// Window events that concern the renderer: a reset of render targets or of the device
