@@ -93,6 +93,15 @@ std::vector<std::string> Inspector::report(const tb::World& w,
         // recorded once per object and only when a field is not one registered here.
         std::optional<tb::StateHasher::Record> hashed;
         for (const auto& f : fields) {
+            if (f == "*") { // every field the object hashes, by its name
+                tb::StateHasher h;
+                tb::StateHasher::Record all;
+                h.record_into(&all);
+                objs[n]->hash_state(h);
+                for (const auto& [name, text] : all)
+                    out.push_back(kind + "[" + std::to_string(n) + "]." + name + "=" + text);
+                continue;
+            }
             auto it = fields_.find(f);
             std::optional<std::string> v =
                 it == fields_.end() ? std::nullopt : it->second(*objs[n]);

@@ -31,7 +31,8 @@ class Inspector {
     void add_kind(const std::string& name, tb::KindId id) { kinds_[name] = id; }
     template <class T> void add_kind() { add_kind(T::kind_info.name, T::kind_info.id); }
 
-    /// The lines for one frame. Unknown names give `name=?`.
+    /// The lines for one frame. Unknown names give `name=?`; the field name `*` lists every
+    /// field the object hashes.
     [[nodiscard]] std::vector<std::string> report(const tb::World& w,
                                                   const std::vector<std::string>& globals,
                                                   const std::string& kind,

@@ -54,7 +54,8 @@ std::string usage() {
            "[--stats N]\n"
            "                        [--assets DIR]\n"
            "  --null-canvas  logic and draw steps without a window or GPU work (long runs)\n"
-           "  --stats N      every N frames: memory now and at its peak, frames per second\n";
+           "  --stats N      every N frames: memory now and at its peak, frames per second\n"
+           "  --fields       engine fields, or any field the kind hashes, by name; * lists those\n";
 }
 
 bool parse_args(int argc, char** argv, RunOptions& o, std::string& error) {
