@@ -5,6 +5,7 @@
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/sdl/sdl_image.hpp"
 
@@ -113,28 +114,24 @@ void SdlCanvas::set_screen_size(int w, int h) {
 
 std::optional<std::string> SdlCanvas::load_sprite_pictures(const std::filesystem::path& dir) {
     namespace fs = std::filesystem;
-    // Start-up only finds each frame's file and checks that it is an SVG file (nanosvg draws
-    // nothing for text that is not SVG); the picture is rasterised the first time it is drawn
-    // or read, so start-up does not grow with the art.
-    std::string head;
+    // Start-up only finds each frame's file, in one listing of the folder; the picture is read
+    // and rasterised the first time it is drawn or read, so start-up does not grow with the art.
+    std::unordered_set<std::string> present;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        present.insert(it->path().filename().string());
     for (std::size_t id = 0; id < sprites().size(); ++id) {
         const tb::SpriteInfo* info = sprites().get(static_cast<tb::SpriteId>(id));
         if (!info || info->name.empty()) continue;
         if (id < frames_.size() && !frames_[id].empty()) continue;
         std::vector<std::string> files;
         for (int f = 0; f < info->frames; ++f) {
-            fs::path file = dir / (info->name + "_" + std::to_string(f) + ".svg");
-            std::error_code ec;
-            if (info->frames == 1 && !fs::exists(file, ec)) file = dir / (info->name + ".svg");
-            std::ifstream in(file, std::ios::binary);
-            if (!in.is_open()) return "sprite " + info->name + ": missing picture " + file.string();
-            head.assign(4096, '\0');
-            in.read(head.data(), static_cast<std::streamsize>(head.size()));
-            head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-            if (head.find("<svg") == std::string::npos)
-                return "sprite " + info->name + ": broken picture " + file.string() +
-                       ": not an SVG file";
-            files.push_back(file.string());
+            std::string name = info->name + "_" + std::to_string(f) + ".svg";
+            if (info->frames == 1 && !present.count(name)) name = info->name + ".svg";
+            if (!present.count(name))
+                return "sprite " + info->name + ": missing picture " + (dir / name).string();
+            files.push_back((dir / name).string());
         }
         set_sprite_frames(static_cast<tb::SpriteId>(id),
                           std::vector<SDL_Texture*>(files.size(), nullptr));
@@ -151,12 +148,23 @@ SDL_Texture* SdlCanvas::rasterise(tb::SpriteId s, int sub) const {
     std::string& file = svg_files_[id][static_cast<std::size_t>(sub)];
     const tb::SpriteInfo* info = sprites().get(s);
     if (file.empty() || !info) return nullptr;
+    // nanosvg draws nothing for text that is not SVG: such a file is refused by name.
+    std::string head(4096, '\0');
+    std::ifstream in(file, std::ios::binary);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
     std::string err;
     SDL_Texture* t = nullptr;
-    if (auto img = load_svg(file, info->width, info->height, &err))
+    if (!in.is_open())
+        err = "missing picture " + file;
+    else if (head.find("<svg") == std::string::npos)
+        err = "broken picture " + file + ": not an SVG file";
+    else if (auto img = load_svg(file, info->width, info->height, &err))
         t = texture_from_image(*img);
-    else // reported once; the frame then draws nothing
-        SDL_LogError(SDL_LOG_CATEGORY_RENDER, "sprite %s: %s", info->name.c_str(), err.c_str());
+    // Reported once; the frame then draws nothing.
+    if (!t)
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "sprite %s: %s", info->name.c_str(),
+                     err.c_str());
     file.clear();
     frames_[id][static_cast<std::size_t>(sub)] = t;
     return t;

@@ -27,8 +27,9 @@ class SdlCanvas : public tb::Canvas {
     // ---- set-up and assets ----
     /// Gives every sprite of the table that has no picture yet its frames from `dir`/NAME.svg
     /// (one frame) or NAME_0.svg, NAME_1.svg..., rasterised at the manifest's size the first
-    /// time each frame is drawn or read. A missing file or one that is not SVG stops the load
-    /// with a message naming the file.
+    /// time each frame is drawn or read. A missing file stops the load with a message naming
+    /// it; a file that is not SVG, or does not rasterise, is reported by name (SDL's log) when
+    /// first used and draws nothing.
     [[nodiscard]] std::optional<std::string> load_sprite_pictures(const std::filesystem::path& dir);
     /// Opens every font of the table; bare file names are looked up in `font_dir`, then in the
     /// system font folders.

@@ -265,18 +265,31 @@ TEST_F(Gfx, SvgSpritesLoadAtTheirManifestSizeWithTheirShape) {
     EXPECT_EQ(canvas->image_from_sprite(sprites.find("spr_fixture_frames"), 1).rgba[0], 255);
 }
 
-TEST_F(Gfx, AMissingOrBrokenPictureStopsTheLoadNamingTheFile) {
+TEST_F(Gfx, AMissingPictureStopsTheLoadAndABrokenOneIsReportedNamingTheFile) {
     ASSERT_FALSE(sprites.parse("spr_fixture_missing 1 10 10 0 0\n"));
     auto e = canvas->load_sprite_pictures(tbtest::fixture_dir / "sprites");
     ASSERT_TRUE(e);
     EXPECT_NE(e->find("spr_fixture_missing.svg"), std::string::npos) << *e;
 
+    // A file that is not SVG is only read when first used: it is reported then, by name, and
+    // draws nothing.
     tb::SpriteTable other;
     ASSERT_FALSE(other.parse("spr_broken 1 10 10 0 0\n"));
     tbsdl::SdlCanvas c2(window->renderer(), other, fonts, 50, 50);
-    auto b = c2.load_sprite_pictures(tbtest::fixture_dir / "broken");
-    ASSERT_TRUE(b);
-    EXPECT_NE(b->find("spr_broken.svg"), std::string::npos) << *b;
+    ASSERT_FALSE(c2.load_sprite_pictures(tbtest::fixture_dir / "broken"));
+    std::string logged;
+    SDL_LogOutputFunction before = nullptr;
+    void* before_data = nullptr;
+    SDL_LogGetOutputFunction(&before, &before_data);
+    SDL_LogSetOutputFunction(
+        [](void* into, int, SDL_LogPriority, const char* message) {
+            *static_cast<std::string*>(into) += message;
+        },
+        &logged);
+    EXPECT_TRUE(c2.image_from_sprite(other.find("spr_broken"), 0).empty());
+    SDL_LogSetOutputFunction(before, before_data);
+    EXPECT_NE(logged.find("spr_broken.svg"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("not an SVG file"), std::string::npos) << logged;
 
     tb::FontTable bad_fonts;
     ASSERT_FALSE(bad_fonts.parse("fnt_none 12 NoSuchFont-Regular.ttf\n"));
