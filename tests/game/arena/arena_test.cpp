@@ -124,7 +124,7 @@ TEST(Arena, TheFireRingLoopsItsSoundAndStopsItWhenItEndsOrTheRoomIsLeft) {
     EXPECT_FALSE(p.h.audio.is_playing(anillo)) << "leaving the room stops the loop";
 }
 
-TEST(Arena, ARivalInsideTheRingIsSafeAndOneOnAFireballBreaks) {
+TEST(Arena, TheRingsBodyCoversItsFireballsAndItsInsideButNothingBeyond) {
     Partida p("2J-Combate-Offline");
     p.hasta_go();
     game::player1& a = *p.p1();
@@ -133,10 +133,14 @@ TEST(Arena, ARivalInsideTheRingIsSafeAndOneOnAFireballBreaks) {
     a.dar_anillo();
     auto* anillo = p.w().get<game::bloque_colision_powerup1>(a.obcp);
     ASSERT_NE(anillo, nullptr);
-    b.x = 500, b.y = 300; // the ring's middle: no fireball there
-    EXPECT_FALSE(p.w().place_meeting(b, b.x, b.y, game::bloque_colision_powerup1::kind_info.id));
-    b.x = 580; // on the fireball at angle 0
-    EXPECT_TRUE(p.w().place_meeting(b, b.x, b.y, game::bloque_colision_powerup1::kind_info.id));
+    const auto toca = [&](double bx, double by) {
+        return p.w().place_meeting(b, bx, by, game::bloque_colision_powerup1::kind_info.id);
+    };
+    EXPECT_TRUE(toca(500, 300)) << "the ring's middle: a rival can't sit safe inside it";
+    EXPECT_TRUE(toca(580, 300)) << "on the fireball at angle 0";
+    EXPECT_TRUE(toca(500, 300 - 130)) << "inside, near the top";
+    EXPECT_FALSE(toca(500 + 140, 300)) << "beside the ring";
+    EXPECT_FALSE(toca(500, 300 + 330)) << "well below the ring";
 }
 
 } // namespace
