@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/app_game.hpp"
@@ -20,15 +22,35 @@ namespace {
 
 // The match options, taken out of the command line before the runner reads the rest:
 // --mode NAME (one of the six mode strings), --level ID (a level id for get_nivel) and
-// --stage N (the stage look 0 to 7 of a battle or time trial, as the stage select sets it).
+// --stage N (the stage look 0 to 7 of a battle or time trial, as the stage select sets it) and
+// --set NAME=N (a whole-number global set after the level record, to try a level's mechanic).
 struct MatchOptions {
     std::string mode, level, stage;
+    std::vector<std::pair<std::string, int>> sets;
 };
+
+// "NAME=N" for a whole-number global; false for anything else.
+bool parse_set(const std::string& text, std::pair<std::string, int>& out) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    const std::string name = text.substr(0, eq), value = text.substr(eq + 1);
+    bool is_int = false;
+    for (const game::GlobalField& f : game::global_fields)
+        if (f.name == name) is_int = std::holds_alternative<int game::Global::*>(f.member);
+    if (!is_int || value.empty()) return false;
+    std::size_t used = 0;
+    try {
+        out = {name, std::stoi(value, &used)};
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used == value.size();
+}
 
 bool take_match_options(std::vector<char*>& args, MatchOptions& m, std::string& error) {
     for (std::size_t i = 1; i < args.size();) {
         const std::string a = args[i];
-        if (a != "--mode" && a != "--level" && a != "--stage") {
+        if (a != "--mode" && a != "--level" && a != "--stage" && a != "--set") {
             ++i;
             continue;
         }
@@ -36,7 +58,17 @@ bool take_match_options(std::vector<char*>& args, MatchOptions& m, std::string& 
             error = a + " needs a value";
             return false;
         }
-        (a == "--mode" ? m.mode : a == "--level" ? m.level : m.stage) = args[i + 1];
+        if (a == "--set") {
+            std::pair<std::string, int> set;
+            if (!parse_set(args[i + 1], set)) {
+                error =
+                    std::string("--set needs NAME=N for a whole-number global, not ") + args[i + 1];
+                return false;
+            }
+            m.sets.push_back(std::move(set));
+        } else {
+            (a == "--mode" ? m.mode : a == "--level" ? m.level : m.stage) = args[i + 1];
+        }
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     }
@@ -63,7 +95,8 @@ int main(int argc, char** argv) {
         !tbh::parse_args(static_cast<int>(args.size()), args.data(), opt, error)) {
         if (!error.empty()) std::cerr << "tumbolt_headless: " << error << "\n";
         std::cerr << tbh::usage()
-                  << "                        [--mode NAME] [--level ID] [--stage N]\n";
+                  << "                        [--mode NAME] [--level ID] [--stage N]\n"
+                  << "                        [--set NAME=N ...]\n";
         return error.empty() ? 0 : 2;
     }
     // A match starts in the play room, set up as the way into it would leave it.
@@ -95,6 +128,10 @@ int main(int argc, char** argv) {
         }
         if (!match.mode.empty()) (void)game::preparar_partida(game->game, match.mode, match.level);
         if (!match.stage.empty()) game->game.global.escenario_skin = match.stage[0] - '0';
+        for (const auto& [name, value] : match.sets)
+            for (const game::GlobalField& f : game::global_fields)
+                if (f.name == name)
+                    game->game.global.*std::get<int game::Global::*>(f.member) = value;
         return game->game.world;
     };
     // Every shared global by its name, read from the game the world belongs to.

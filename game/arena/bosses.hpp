@@ -20,7 +20,12 @@ class boss_cuerpo : public Object {
     };
 TB_BOSS(boss1, 70)
 TB_BOSS(boss2, 74)
-TB_BOSS(boss3, 83)
+/// Boss 3 carries its fire, which a water bucket puts out.
+class boss3 : public boss_cuerpo {
+    TB_KIND(boss3, boss_cuerpo, 83)
+  public:
+    int fuego_on = 0; // 1 lit, 0 out
+};
 TB_BOSS(boss3b, 84)
 TB_BOSS(boss4, 87)
 TB_BOSS(boss5, 93)

@@ -100,4 +100,104 @@ void gotas_sudor::on_draw(tb::Canvas& c) {
                           centesimas / 100.0);
 }
 
+// ---- shock, spill and drop ---------------------------------------------------------------
+
+void efecto_electrocutado::on_create() {
+    depth = -50;
+    game().play(game().sound("sfx_electrocutado_shock"));
+    alarm[0] = frames;
+}
+
+void efecto_electrocutado::on_alarm(int) {
+    game().audio().stop(game().sound("sfx_electrocutado_shock"));
+    instance_destroy();
+}
+
+void efecto_electrocutado::on_draw(tb::Canvas& c) {
+    const tb::Instance* p = world().get(seguir);
+    if (!p) return;
+    // A cosmetic flicker: a fresh size, mirror and opacity every frame.
+    tb::Random& r = world().cosmetic_rng();
+    const double sx = 0.5 * r.choose({-1.0, 1.0}) * (2 + r.random(0.3));
+    const double sy = 0.5 * r.choose({-1.0, 1.0}) * (2 + r.random(0.3));
+    const double a = r.choose({0.8, 1.0});
+    c.draw_sprite_ext(game().sprite("spr_electrocutado"), 0, p->x, p->y, sx, sy, p->image_angle,
+                      tb::c_white, a);
+}
+
+void efecto_cubo_derramado::empezar(tb::SpriteId picture) {
+    sprite_index = picture;
+    image_speed = 0;
+    depth = -50;
+}
+
+void efecto_cubo_derramado::on_create() {
+    empezar(game().sprite("spr_efecto_cubo_derramado"));
+    game().play(game().sound("sfx_derramar_cubo"));
+}
+
+void efecto_cubo_derramadoZUMO::on_create() {
+    empezar(game().sprite("spr_efecto_cubo_derramadoZUMO"));
+    game().play(game().sound("sfx_derramar_cubo"));
+}
+
+void efecto_cubo_derramado::on_draw(tb::Canvas& c) {
+    tb::World& w = world();
+    if (const tb::Instance* p = w.get(seguir)) {
+        const double escala = escala_centesimas / 100.0;
+        c.draw_sprite_ext(sprite_index, contador_decimas / 10, p->x, p->y, escala, escala,
+                          image_angle, tb::c_white, alfa_decimas / 10.0);
+    }
+    if (!origen.is_none()) {
+        if (const tb::Instance* cubo = w.get(origen)) {
+            image_angle = cubo->image_angle + 180;
+            origen = {};
+        }
+    }
+    if (contador_decimas < 28) {
+        contador_decimas += 2;
+        return;
+    }
+    escala_centesimas -= 5;
+    alfa_decimas -= 1;
+    if (alfa_decimas < 2) instance_destroy();
+}
+
+void efecto_gota::on_create() {
+    sprite_index = game().sprite("spr_efecto_gota");
+    image_speed = 0;
+    depth = -50;
+    vspeed = world().rng().choose({0.5, 1.0});
+}
+
+void efecto_gota::on_step() {
+    alfa_centesimas -= 5;
+    image_alpha = alfa_centesimas / 100.0;
+    if (alfa_centesimas < 10) instance_destroy();
+}
+
+// ---- flames --------------------------------------------------------------------------------
+
+tb::ParticleTypeId tipo_llama(Game& g) {
+    int& id = g.global.particula_llama;
+    if (id >= 0 && g.particles.type(id)) return id;
+    tb::ParticleType t;
+    t.shape = tb::ParticleShape::Flare;
+    t.size_min = 0.5;
+    t.size_max = 1;
+    t.xscale = t.yscale = 0.5;
+    t.dir_min = 85;
+    t.dir_max = 95;
+    t.speed_min = 1;
+    t.speed_max = 3;
+    t.set_color3(tb::make_color_rgb(253, 255, 170), tb::make_color_rgb(255, 128, 0),
+                 tb::make_color_rgb(255, 0, 0));
+    t.set_alpha3(1, 0.7, 0.3);
+    t.additive = true;
+    t.life_min = 15;
+    t.life_max = 30;
+    id = g.particles.type_create(t);
+    return id;
+}
+
 } // namespace game

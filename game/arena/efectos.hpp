@@ -2,7 +2,7 @@
 // Small effects that only show something: no touch responses, never registered, never part of
 // play. Each removes itself. They draw above the combatants and below the match display.
 //
-// Sections: splinters and shards · flash · sweat drops
+// Sections: splinters and shards · flash · sweat drops · shock, spill and drop · flames
 #include <vector>
 
 #include "game/shell/game.hpp"
@@ -75,5 +75,53 @@ class gotas_sudor : public Object {
     double espejo = 1;    // -1: mirrored, made right of the room's middle
     int centesimas = 100; // opacity in hundredths
 };
+
+/// The spark on a doused bulb or phone: the shock picture flickering over its prop for 60
+/// frames, with the shock sound.
+class efecto_electrocutado : public Object {
+    TB_KIND(efecto_electrocutado, Object, 4045)
+  public:
+    void on_create() override;
+    void on_alarm(int i) override;
+    void on_draw(tb::Canvas& c) override;
+    tb::Handle seguir{};
+    static constexpr int frames = 60;
+};
+
+/// The water a bucket pours over the prop it doused: three splash frames (14 frames), then it
+/// shrinks and fades until gone. Kept in tenths and hundredths so the frames count exactly.
+class efecto_cubo_derramado : public Object {
+    TB_KIND(efecto_cubo_derramado, Object, 4046)
+  public:
+    void on_create() override;
+    void on_draw(tb::Canvas& c) override;
+    tb::Handle seguir{};
+    tb::Handle origen{};
+    int contador_decimas = 0; // the splash frame in tenths: 0 to 28
+    int escala_centesimas = 100;
+    int alfa_decimas = 10;
+
+  protected:
+    void empezar(tb::SpriteId picture);
+};
+
+/// Boss 8's juice spill: the water spill with its own picture.
+class efecto_cubo_derramadoZUMO : public efecto_cubo_derramado {
+    TB_KIND(efecto_cubo_derramadoZUMO, efecto_cubo_derramado, 4047)
+  public:
+    void on_create() override;
+};
+
+/// A water drop falling off boss 3's doused fire, fading by 0.05 a frame (18 frames).
+class efecto_gota : public Object {
+    TB_KIND(efecto_gota, Object, 4048)
+  public:
+    void on_create() override;
+    void on_step() override;
+    int alfa_centesimas = 100;
+};
+
+/// The game's one flame particle type, made the first time it is asked for.
+[[nodiscard]] tb::ParticleTypeId tipo_llama(Game& g);
 
 } // namespace game

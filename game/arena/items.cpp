@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/maths.hpp"
+#include "game/arena/interrupciones.hpp"
 #include "game/arena/paredes.hpp"
 #include "game/fight/partida.hpp"
 #include "game/fight/player_model.hpp"
@@ -10,6 +11,20 @@
 namespace game {
 
 namespace {
+// The ring's inside: circles down its middle, each reaching the ellipse of radii 80 across and
+// 144 up and down (its radius is the nearest the ellipse comes to its centre), so with the ten
+// fireballs nothing reaches the owner without touching the ring.
+constexpr std::array<tb::Shape::Circle, 11> relleno{{{0, -120, 24.0},
+                                                     {0, -96, 47.8},
+                                                     {0, -72, 63.9},
+                                                     {0, -48, 73.3},
+                                                     {0, -24, 78.4},
+                                                     {0, 0, 80.0},
+                                                     {0, 24, 78.4},
+                                                     {0, 48, 73.3},
+                                                     {0, 72, 63.9},
+                                                     {0, 96, 47.8},
+                                                     {0, 120, 24.0}}};
 const std::array<tb::KindId, 1> solo_pared{borde_pantalla_solido::kind_info.id};
 const std::array<tb::KindId, 2> pared_y_combatiente{borde_pantalla_solido::kind_info.id,
                                                     player_model::kind_info.id};
@@ -67,11 +82,13 @@ void bloque_colision_powerup1::on_create() {
 
 void bloque_colision_powerup1::seguir_a(double ox, double oy, double angulofuego) {
     std::vector<tb::Shape::Circle> bolas;
-    bolas.reserve(10);
+    bolas.reserve(10 + relleno.size());
     for (int i = 0; i < 10; ++i) {
         const double a = angulofuego + 36.0 * i;
         bolas.push_back({80 * tb::dcos(a), -144 * tb::dsin(a), radio_bola});
     }
+    for (const tb::Shape::Circle& c : relleno)
+        bolas.push_back(c);
     x = ox;
     y = oy;
     set_shape(tb::Shape::compound(std::move(bolas)));
@@ -103,6 +120,9 @@ bloque_colision_powerup1::~bloque_colision_powerup1() {
 void coin::on_create() {
     dni = 5;
     if (!add_to_array(*this)) return;
+    // The LAN client shows the coin rush once the host's coins arrive.
+    if (is_lan_client(global()) && !world().any<interrupcion2>())
+        world().create<interrupcion2>(0, 0);
     sprite_index = game().sprite("spr_coin");
     image_speed = 0;
     set_shape(tb::Shape::circle(0, 0, 16));

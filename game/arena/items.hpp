@@ -38,7 +38,8 @@ class item_powerup2 : public item_powerup {
 };
 
 /// The fire ring's body: ten circles on the owner's fireball ellipse, turning with the drawn
-/// balls, so a rival inside the ring is safe and one crossing a ball breaks apart. It follows
+/// balls, and the ellipse's inside, so a rival touching any part of the ring breaks apart and
+/// a hazard cannot reach the owner without crossing it. It follows
 /// `seguir` and ends itself once that combatant is gone; while any ring exists the ring sound
 /// loops, and it stops when the ring ends or the room is left.
 class bloque_colision_powerup1 : public Object {

@@ -27,6 +27,20 @@ const std::array<tb::KindId, 6> tocados_familia{
     objeto_rebotador::kind_info.id,        objeto_pateable::kind_info.id,
     objeto_bola_pinchos::kind_info.id,     borde_pantalla_solido::kind_info.id,
     borde_pantalla_solidoBE::kind_info.id, borde_pantalla_solido2::kind_info.id};
+const std::array<tb::KindId, 7> tocados_rebotador{objeto_rebotador::kind_info.id,
+                                                  objeto_pateable::kind_info.id,
+                                                  objeto_bola_pinchos::kind_info.id,
+                                                  borde_pantalla_solido::kind_info.id,
+                                                  borde_pantalla_solidoBE::kind_info.id,
+                                                  borde_pantalla_solido2::kind_info.id,
+                                                  ctrl_porteria::kind_info.id};
+const std::array<tb::KindId, 7> tocados_cubo{objeto_rebotador::kind_info.id,
+                                             objeto_pateable::kind_info.id,
+                                             objeto_bola_pinchos::kind_info.id,
+                                             borde_pantalla_solido::kind_info.id,
+                                             borde_pantalla_solidoBE::kind_info.id,
+                                             borde_pantalla_solido2::kind_info.id,
+                                             boss3::kind_info.id};
 const std::array<tb::KindId, 8> tocados_con_fuego{
     objeto_rebotador::kind_info.id,         objeto_pateable::kind_info.id,
     objeto_bola_pinchos::kind_info.id,      borde_pantalla_solido::kind_info.id,
@@ -39,6 +53,17 @@ double velocidad_inicial(tb::Random& r) {
 
 bool nivel_de_jefe(const Global& g) {
     return g.modo_juego_nombre == "Aventura" && g.aventura_boss != 0;
+}
+
+bool nivel_de_fuego(const Global& g) {
+    return g.aventura_incendio == 1;
+}
+
+// The looks that burn without flames and spark when doused.
+bool es_electrico(Game& g, tb::SpriteId look) {
+    return look == g.sprite("spr_bombilla_lluvia_deco") ||
+           look == g.sprite("spr_bombilla_lluvia_deco_off") ||
+           look == g.sprite("spr_smartphone_deco3_big");
 }
 
 bool fuera_de_la_sala(const tb::Instance& i) {
@@ -72,12 +97,36 @@ void objeto_rebotador::preparar(tb::SpriteId look, double radio) {
 void objeto_rebotador::on_create() {
     dni = 0;
     if (!add_to_array(*this)) return;
-    preparar(game().sprite("spr_objeto_rebotador"), 21);
-    fuego_datta = 0;
+    Game& g = game();
+    const Global& gl = global();
+    const bool futbol = gl.aventura_futbol == 1;
+    preparar(g.sprite(futbol ? "spr_objeto_rebotador" : look_escenario(gl.escenario_skin).look),
+             21);
+    // The stage looks collide by their pictures' own shapes (the phone's box turns with it).
+    if (!futbol) clear_shape();
+    if (nivel_de_fuego(gl)) {
+        fuego_on = 1;
+        fuego_datta = 0;
+        emisor_llamas = true;
+        world().create<objeto_cubo_agua>(-1000, -1000);
+    }
+}
+
+void objeto_rebotador::on_alarm(int i) {
+    if (i == timer_soltar_llamas) emisor_llamas = false;
 }
 
 void objeto_rebotador::on_destroy() {
+    emisor_llamas = false;
     delete_from_array(*this);
+}
+
+void objeto_rebotador::fuego() {
+    Game& g = game();
+    if (fuego_datta == 0 && fuego_on == 0 && es_electrico(g, sprite_index)) {
+        fuego_datta = 1;
+        if (auto* e = world().spawn<efecto_electrocutado>(x, y)) e->seguir = id();
+    }
 }
 
 bool objeto_rebotador::colocar() {
@@ -101,6 +150,9 @@ void objeto_rebotador::on_step() {
             jugar = 1;
             hspeed = velocidad_inicial(w.rng());
             vspeed = velocidad_inicial(w.rng());
+            if (alt_color == 1 && kind() == objeto_rebotador::kind_info.id &&
+                global().aventura_futbol != 1)
+                sprite_index = game().sprite(look_escenario(global().escenario_skin).alt);
         }
     } else if (!fin) {
         image_angle += speed() * rotsign;
@@ -121,7 +173,12 @@ void objeto_rebotador::on_step() {
         }
         if (hspeed == 0) hspeed = velocidad_inicial(w.rng());
         if (vspeed == 0) vspeed = velocidad_inicial(w.rng());
+        fuego();
     }
+    // Flames every frame, placed or not; lit bulbs and phones burn without them.
+    if (emisor_llamas && fuego_on == 1 && nivel_de_fuego(global()) &&
+        !es_electrico(game(), sprite_index))
+        game().particles.burst(tipo_llama(game()), x, y, 4);
     if (fin) {
         hspeed = 0;
         vspeed = 0;
@@ -160,11 +217,21 @@ void objeto_rebotador::tocar_familia(tb::Instance& other) {
 }
 
 void objeto_rebotador::on_collision(tb::Instance& other) {
+    if (other.is_a(ctrl_porteria::kind_info.id)) {
+        // A football in the goal scores, kicked or not.
+        Game& g = game();
+        if (sprite_index != g.sprite("spr_objeto_rebotador")) return;
+        global().aventura_goles_entrados -= 1;
+        g.particles.effect(tb::EffectKind::Ring, other.x, other.y, tb::EffectSize::Large,
+                           tb::c_white);
+        instance_destroy();
+        return;
+    }
     tocar_familia(other);
 }
 
 std::span<const tb::KindId> objeto_rebotador::collides_with() const {
-    return tocados_familia;
+    return tocados_rebotador;
 }
 
 void objeto_rebotador::hash_state(tb::StateHasher& h) const {
@@ -172,6 +239,8 @@ void objeto_rebotador::hash_state(tb::StateHasher& h) const {
     h.field("parao", parao);
     h.field("gravity", gravity);
     h.field("alt_color", alt_color);
+    h.field("fuego_on", fuego_on);
+    h.field("fuego_datta", fuego_datta);
     hash_sincronizado(h);
 }
 
@@ -332,6 +401,63 @@ void objeto_caja_madera::hash_state(tb::StateHasher& h) const {
 
 void objeto_cubo_agua::on_create() {
     preparar(game().sprite("spr_cubo_de_agua"), 22);
+    clear_shape();
+    fuego_on = 0;
+    image_index = 0;
+}
+
+bool objeto_cubo_agua::puede_verter(const tb::Instance& other) const {
+    return lleno == 1 && image_index == 0 && sprite_index == game().sprite("spr_cubo_de_agua") &&
+           jugar == 1 && (speed() > 3 || other.speed() > 3);
+}
+
+void objeto_cubo_agua::vaciar() {
+    lleno = 0;
+    image_index = 1;
+    global().aventura_cosas_quemandose -= 1;
+}
+
+void objeto_cubo_agua::on_collision(tb::Instance& other) {
+    if (auto* jefe = dynamic_cast<boss3*>(&other)) {
+        // Boss 3's fire: no fire level, so no timer, spill or look change.
+        if (puede_verter(other) && jefe->fuego_on == 1) {
+            vaciar();
+            jefe->fuego_on = 0;
+        }
+        rebote(other);
+        return;
+    }
+    auto* prop = dynamic_cast<objeto_rebotador*>(&other);
+    if (!prop) {
+        tocar_familia(other);
+        return;
+    }
+    // A prop of the family: the pour replaces the family's response, so no impact sound.
+    if (puede_verter(other) && prop->sprite_index != sprite_index && prop->fuego_on == 1) {
+        Game& g = game();
+        vaciar();
+        prop->fuego_on = 0;
+        if (nivel_de_fuego(global())) prop->alarm[timer_soltar_llamas] = 60;
+        if (prop->sprite_index == g.sprite("spr_bombilla_lluvia_deco"))
+            prop->sprite_index = g.sprite("spr_bombilla_lluvia_deco_off");
+        else if (prop->sprite_index == g.sprite("spr_smartphone_deco3_big"))
+            prop->image_blend = tb::make_color_rgb(64, 64, 64);
+        if (auto* s = world().spawn<efecto_cubo_derramado>(prop->x, prop->y)) {
+            s->seguir = prop->id();
+            s->origen = id();
+        }
+        image_angle = tb::point_direction(x, y, prop->x, prop->y) + 90;
+    }
+    rebote(other);
+}
+
+std::span<const tb::KindId> objeto_cubo_agua::collides_with() const {
+    return tocados_cubo;
+}
+
+void objeto_cubo_agua::hash_state(tb::StateHasher& h) const {
+    objeto_rebotador::hash_state(h);
+    h.field("lleno", lleno);
 }
 
 // ---- impact sounds -----------------------------------------------------------------------------

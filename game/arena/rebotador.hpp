@@ -7,6 +7,7 @@
 // sonidos_rebotador
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "game/arena/clases.hpp"
 #include "game/online/registro/registro_partida.hpp"
@@ -14,15 +15,41 @@
 
 namespace game {
 
+/// The stage's look for a rebounder: its look, and the one it takes once placed with
+/// `alt_color` 1 (the same on most stages). A stage outside 0-7 reads as stage 0.
+struct LookEscenario {
+    std::string_view look, alt;
+};
+inline constexpr std::array<LookEscenario, 8> looks_escenario{{
+    {"spr_gallina_deco", "spr_gallina_deco"},
+    {"spr_mierda_deco", "spr_mierda_deco"},
+    {"spr_bombilla_lluvia_deco", "spr_bombilla_lluvia_deco"},
+    {"spr_rata_deco", "spr_rata_deco"},
+    {"spr_smartphone_deco3_big", "spr_smartphone_deco3_big"},
+    {"spr_diamante_deco", "spr_rubi_deco"},
+    {"spr_maleta_avion_deco", "spr_maleta_avion_deco"},
+    {"spr_orange_ascensor_deco", "spr_lemon_ascensor_deco"},
+}};
+[[nodiscard]] constexpr const LookEscenario& look_escenario(int escenario) {
+    return looks_escenario[escenario >= 0 && escenario < 8 ? static_cast<std::size_t>(escenario)
+                                                           : 0];
+}
+
 /// The bouncing prop. Made anywhere (usually off the arena at (-1000, -1000)); until placed
 /// (`jugar` 0) each update step tries one random spot just outside the top or bottom edge.
+/// It wears its stage's look (the football in football levels); in fire levels it burns with
+/// flames (bulbs and phones burn unseen) until a water bucket douses it.
 class objeto_rebotador : public Object, public Sincronizado {
     TB_KIND(objeto_rebotador, Object, 13)
   public:
-    /// The rebounder's own look and fields; derived kinds set theirs in `preparar`.
+    /// The rebounder's own look and fields; derived kinds set theirs in `preparar`. In a fire
+    /// level it burns and brings its own water bucket.
     void on_create() override;
-    /// Once per frame: placement, then the drift rules while in play; still once the match ends.
+    /// Once per frame: placement, then the drift rules while in play, the fire check and the
+    /// flames; still once the match ends.
     void on_step() override;
+    /// Timer 5 (set by a bucket's pour): the flame emitter is released.
+    void on_alarm(int i) override;
     /// The family's removal: leaves the registry (harmless for the unregistered members).
     void on_destroy() override;
     void on_collision(tb::Instance& other) override;
@@ -34,7 +61,11 @@ class objeto_rebotador : public Object, public Sincronizado {
     double rotsign = 1;
     int alt_color = 0; // 1: the stage's second look once placed
     int fuego_on = 0;
-    int fuego_datta = 2; // 2: no fire behaviour
+    int fuego_datta = 2; // 2: no fire behaviour; 0 burning, 1 once its doused spark showed
+    /// The flame emitter (fire levels): 4 flame particles a frame while it burns; released,
+    /// it emits no more and the flames in the air die out by themselves.
+    bool emisor_llamas = false;
+    static constexpr int timer_soltar_llamas = 5;
 
   protected:
     /// Fields every member sets on creation: shape, depth, spin sign.
@@ -47,6 +78,10 @@ class objeto_rebotador : public Object, public Sincronizado {
     /// The family's touch responses; members that answer a kind differently test it first.
     void tocar_familia(tb::Instance& other);
     double radio_ = 24;
+
+  private:
+    /// The rebounder's steps 7 and 8: a doused bulb or phone sparks once; burning, it flames.
+    void fuego();
 };
 
 /// The bomb: kicked like any prop, homes on the nearest combatant, and blows up when its
@@ -99,12 +134,22 @@ class objeto_caja_madera : public objeto_rebotador {
     double angle = 0;
 };
 
-/// The water bucket of the fire levels (a plain member of the family here).
+/// The water bucket: full (sub-image 0) until it pours once into a burning prop of another
+/// look, or into boss 3's fire, at a touch where either moves faster than 3; then it stays,
+/// empty (sub-image 1), until the match ends. It bounces off props without a sound.
 class objeto_cubo_agua : public objeto_rebotador {
     TB_KIND(objeto_cubo_agua, objeto_rebotador, 4003)
   public:
     void on_create() override;
-    int lleno = 1;
+    void on_collision(tb::Instance& other) override;
+    [[nodiscard]] std::span<const tb::KindId> collides_with() const override;
+    void hash_state(tb::StateHasher& h) const override;
+    int lleno = 1; // 1 full, 0 empty: mirrors the sub-image
+
+  private:
+    /// The pour's shared test: full, the bucket's own look, in play, either faster than 3.
+    [[nodiscard]] bool puede_verter(const tb::Instance& other) const;
+    void vaciar();
 };
 
 /// Boss 7's suitcase, a member of the family without behaviour until boss 7 comes: every

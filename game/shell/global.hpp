@@ -133,6 +133,8 @@ struct SharedRunGlobals {
     int colisionando = 0; // the combatants' bump lock
     int flag_fail_maletines_inflamables = 0;
     int flag_zumo_exprimido_a_tope = 0;
+    // The game's flame particle type (the burning props'), -1 until first made.
+    int particula_llama = -1;
 };
 
 // ---- the campaign level record --------------------------------------------------------------

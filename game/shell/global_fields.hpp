@@ -135,6 +135,7 @@ inline constexpr std::array global_fields = {
     GlobalField{"colisionando", &Global::colisionando},
     GlobalField{"flag_fail_maletines_inflamables", &Global::flag_fail_maletines_inflamables},
     GlobalField{"flag_zumo_exprimido_a_tope", &Global::flag_zumo_exprimido_a_tope},
+    GlobalField{"particula_llama", &Global::particula_llama},
 
     // RegistroNivel
     GlobalField{"aventura_resumen", &Global::aventura_resumen},

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "game/arena/efectos.hpp"
+#include "game/arena/interrupciones.hpp"
+#include "game/arena/paredes.hpp"
 #include "tests/game/fight/match_fixture.hpp"
 
 namespace {
@@ -73,9 +76,12 @@ TEST(Arena, ACrateBrokenDuringAWarningOrOnTheLanClientDropsNothing) {
         const char* modo;
         int cliente, warning, items;
     };
-    for (const Caso& c : {Caso{"battle", "2J-Combate-Offline", 0, 0, 1},
-                          Caso{"warning", "2J-Combate-Offline", 0, 1, 0},
-                          Caso{"LAN client", "2J-Combate-Online", 1, 0, 0}}) {
+    for (const Caso& c :
+         {Caso{"battle", "2J-Combate-Offline", 0, 0, 1},
+          Caso{"warning", "2J-Combate-Offline", 0, 1, 0},
+          Caso{"LAN client", "2J-Combate-Online", 1, 0, 0},
+          // The role flag outlives a LAN session; offline it means nothing.
+          Caso{"offline after a LAN-client session", "2J-Combate-Offline", 1, 0, 1}}) {
         SCOPED_TRACE(c.que);
         Partida p(c.modo, [&](game::Global& g) { g.servidor_cliente_online = c.cliente; });
         p.ctrl().warning = c.warning;
@@ -124,7 +130,7 @@ TEST(Arena, TheFireRingLoopsItsSoundAndStopsItWhenItEndsOrTheRoomIsLeft) {
     EXPECT_FALSE(p.h.audio.is_playing(anillo)) << "leaving the room stops the loop";
 }
 
-TEST(Arena, ARivalInsideTheRingIsSafeAndOneOnAFireballBreaks) {
+TEST(Arena, TheRingsBodyCoversItsFireballsAndItsInsideButNothingBeyond) {
     Partida p("2J-Combate-Offline");
     p.hasta_go();
     game::player1& a = *p.p1();
@@ -133,10 +139,107 @@ TEST(Arena, ARivalInsideTheRingIsSafeAndOneOnAFireballBreaks) {
     a.dar_anillo();
     auto* anillo = p.w().get<game::bloque_colision_powerup1>(a.obcp);
     ASSERT_NE(anillo, nullptr);
-    b.x = 500, b.y = 300; // the ring's middle: no fireball there
-    EXPECT_FALSE(p.w().place_meeting(b, b.x, b.y, game::bloque_colision_powerup1::kind_info.id));
-    b.x = 580; // on the fireball at angle 0
-    EXPECT_TRUE(p.w().place_meeting(b, b.x, b.y, game::bloque_colision_powerup1::kind_info.id));
+    const auto toca = [&](double bx, double by) {
+        return p.w().place_meeting(b, bx, by, game::bloque_colision_powerup1::kind_info.id);
+    };
+    EXPECT_TRUE(toca(500, 300)) << "the ring's middle: a rival can't sit safe inside it";
+    EXPECT_TRUE(toca(580, 300)) << "on the fireball at angle 0";
+    EXPECT_TRUE(toca(500, 300 - 130)) << "inside, near the top";
+    EXPECT_FALSE(toca(500 + 140, 300)) << "beside the ring";
+    EXPECT_FALSE(toca(500, 300 + 330)) << "well below the ring";
+}
+
+TEST(Arena, TheEndOfTheMatchBreaksACrateWhoseCrystalTheSameClearingRemoves) {
+    Partida p("2J-Combate-Offline");
+    p.hasta_go();
+    p.w().spawn<game::objeto_caja_madera>(500, 300)->jugar = 1;
+    // The end of the match clears the props first, so the crate breaks and drops its crystal;
+    // then it clears the crystals, so none survives the end.
+    p.w().create<game::fin_del_juego>(0, 0);
+    EXPECT_FALSE(p.w().any<game::objeto_caja_madera>());
+    EXPECT_TRUE(p.w().any<game::efecto_caja_madera_astillas>());
+    EXPECT_TRUE(p.sono("sfx_break_wood"));
+    EXPECT_FALSE(p.w().any<game::item_powerup>()) << "no crystal survives the end";
+    EXPECT_TRUE(p.sono("sfx_crystal"));
+}
+
+TEST(Arena, TheRingBurnsHazardsAndCratesAtItsSideButSparesItsOwnerAndHarmlessThings) {
+    Partida p("2J-Combate-Offline");
+    p.hasta_go();
+    p.ctrl().alarm.fill(-1);
+    game::player1& a = *p.p1();
+    game::player2& b = *p.p2();
+    a.x = 400, a.y = 300, a.hspeed = a.vspeed = 0;
+    b.x = 900, b.y = 300, b.hspeed = b.vspeed = 0;
+    a.dar_anillo();
+    // Each just beyond the ring's side, where only the ring reaches.
+    const tb::Handle bola = p.w().create<game::objeto_bola_pinchos>(400 - 110, 300);
+    const tb::Handle bomba = p.w().create<game::objeto_bomba>(400 + 110, 300);
+    const tb::Handle caja = p.w().create<game::objeto_caja_madera>(400, 300 - 175);
+    const tb::Handle moneda = p.w().create<game::coin>(400, 300 + 175);
+    for (const tb::Handle h : {bola, bomba, caja, moneda}) {
+        auto* i = p.w().get(h);
+        i->hspeed = i->vspeed = 0;
+        if (auto* r = dynamic_cast<game::objeto_rebotador*>(i)) r->jugar = 1;
+    }
+    p.w().get<game::objeto_bola_pinchos>(bola)->jugar = 1;
+    p.h.step(2);
+    EXPECT_FALSE(p.w().exists(bola));
+    EXPECT_FALSE(p.w().exists(bomba));
+    EXPECT_FALSE(p.w().exists(caja));
+    EXPECT_TRUE(p.w().any<game::efecto_bomba_onda_expansiva>()) << "the bomb exploded";
+    EXPECT_EQ(p.w().count<game::item_powerup>(), 1) << "the crate dropped its crystal";
+    EXPECT_TRUE(p.w().exists(moneda)) << "coins are not burnt";
+    p.h.step(12);
+    EXPECT_EQ(a.despedazarse, 0) << "the blast at the ring's side stops short of its owner";
+}
+
+TEST(Arena, InPowerUpLevelsTheRingRenewsUntilPlayerOneBreaks) {
+    Partida p("Aventura", [](game::Global& g) {
+        g.aventura_crear_powerup = 1;
+        g.aventura_vidasP1 = 3;
+    });
+    p.hasta_go();
+    p.h.step(2);
+    game::player1* a = p.p1();
+    ASSERT_EQ(a->powerup, 1) << "player 1 starts the match with the ring";
+    a->tiempo_powerup = 1;
+    p.h.step(3);
+    EXPECT_EQ(a->powerup, 1) << "renewed at once";
+    EXPECT_GT(a->tiempo_powerup, 590);
+    EXPECT_EQ(p.w().count<game::bloque_colision_powerup1>(), 1);
+    a->despedazarse = 1;
+    ASSERT_TRUE(p.h.run_until(60, [&] { return p.p1() == nullptr; }));
+    p.h.step(2);
+    EXPECT_FALSE(p.w().any<game::bloque_colision_powerup1>());
+    EXPECT_FALSE(p.w().any<game::item_powerup1>()) << "lost for good once player 1 broke";
+}
+
+TEST(Arena, ACoinWrapsTopToBottomOnlyAndTurnsBackAtASideWall) {
+    Partida p("2J-Combate-Offline");
+    p.hasta_go();
+    p.ctrl().alarm.fill(-1);
+    auto* m = p.w().spawn<game::coin>(500, 2);
+    m->moviendo = 1, m->hspeed = 1.5, m->vspeed = -1.5;
+    p.h.step(20);
+    EXPECT_GT(m->y, 500) << "up through the top, in again from the bottom";
+    auto* pared = p.w().first<game::borde_pantalla_solido>();
+    ASSERT_NE(pared, nullptr);
+    m->on_collision(*pared);
+    EXPECT_EQ(m->hspeed, -1.5);
+}
+
+TEST(Arena, ACoinOnTheLanClientBringsTheCoinRushOnceButNeverInTheCampaign) {
+    Partida c("2J-Combate-Online", [](game::Global& g) { g.servidor_cliente_online = 1; });
+    c.w().create<game::coin>(100, 100);
+    c.w().create<game::coin>(200, 100);
+    EXPECT_EQ(c.w().count<game::interrupcion2>(), 1);
+    Partida a("Aventura", [](game::Global& g) {
+        g.servidor_cliente_online = 1; // left over from a LAN session
+        g.aventura_monedas = 3;
+    });
+    EXPECT_EQ(a.w().count<game::coin>(), 3);
+    EXPECT_FALSE(a.w().any<game::interrupcion2>());
 }
 
 } // namespace

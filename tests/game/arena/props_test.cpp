@@ -141,7 +141,8 @@ TEST(Props, HeldAboveTheRoomForMoreThan420FramesItIsPlacedAfresh) {
 
 TEST(Props, TheBounceRuleTestsTheOwnXAgainstTheOthersHalfWidthStrictly) {
     Partida p("2J-Combate-Offline");
-    auto* b = p.w().spawn<game::objeto_rebotador>(500, 300); // the football: 48 px wide
+    auto* b = p.w().spawn<game::objeto_rebotador>(500, 300);
+    b->sprite_index = p.h.game->sprite("spr_objeto_rebotador"); // the football: 48 px wide
     struct Caso {
         double ax;
         bool vertical;

@@ -132,7 +132,7 @@ TEST(Controlador, CampaignContentPhoneKeysBossAndFamilyCounts) {
         const char* que;
         int futbol, incendio, rebotadores, cuenta;
     };
-    for (const Familia& f : {Familia{"football", 1, 0, 4, 4}, Familia{"fire", 0, 1, 6, 3}}) {
+    for (const Familia& f : {Familia{"football", 1, 0, 4, 4}, Familia{"fire", 0, 1, 6, 6}}) {
         SCOPED_TRACE(f.que);
         Partida p("Aventura", [&](game::Global& g) {
             g.aventura_futbol = f.futbol;
@@ -142,7 +142,8 @@ TEST(Controlador, CampaignContentPhoneKeysBossAndFamilyCounts) {
             g.aventura_goles_entrados = f.rebotadores - 1;
             g.aventura_cosas_quemandose = f.rebotadores / 2.0;
         });
-        EXPECT_EQ(p.w().count<game::objeto_rebotador>(), f.cuenta) << "the goal counts too";
+        EXPECT_EQ(p.w().count<game::objeto_rebotador>(), f.cuenta)
+            << "the goal counts too, and so do the fire's buckets";
         p.hasta_go();
         p.h.step(2);
         EXPECT_EQ(p.w().count<game::objeto_rebotador>(), std::min(f.cuenta + 1, f.rebotadores))

@@ -24,9 +24,22 @@
 
 namespace tbtest {
 
-inline constexpr std::string_view sonidos_partida[] = {
-    "sfx_race1",      "sfx_race2",     "sfx_bump1", "sfx_bump2",     "sfx_bump3",   "sfx_bump4",
-    "sfx_break_wood", "sfx_fire_ring", "sfx_alert", "sfx_explosion", "snd_combate", "snd_aventura"};
+inline constexpr std::string_view sonidos_partida[] = {"sfx_race1",
+                                                       "sfx_race2",
+                                                       "sfx_bump1",
+                                                       "sfx_bump2",
+                                                       "sfx_bump3",
+                                                       "sfx_bump4",
+                                                       "sfx_break_wood",
+                                                       "sfx_fire_ring",
+                                                       "sfx_alert",
+                                                       "sfx_explosion",
+                                                       "snd_combate",
+                                                       "snd_aventura",
+                                                       "sfx_electrocutado_shock",
+                                                       "sfx_derramar_cubo",
+                                                       "sfx_coin",
+                                                       "sfx_crystal"};
 
 class Partida {
   public:
