@@ -9,6 +9,7 @@
 #include "game/arena/items.hpp"
 #include "game/arena/paredes.hpp"
 #include "game/arena/rebotador.hpp"
+#include "game/arena/tabla_dni_partida.hpp"
 #include "game/fight/partida.hpp"
 #include "game/fight/player_model.hpp"
 #include "game/fight/seams.hpp"
@@ -96,9 +97,8 @@ void CTRL_nivel::on_create() {
     gl.flag_zumo_exprimido_a_tope = 0;
     recordar_ctrls_P1 = recordar_ctrls_P2 = recordar_ctrls_P1R = recordar_ctrls_P2R =
         online ? 1 : 0;
-    obstaculo_id = 0;
-    array_identidad_instance.fill(tb::Handle{});
-    array_identidad_numerica.fill(-1);
+    registro = {};
+    registro.tabla = &tabla_dni_partida;
 
     // 2. Silence, the room set-up, the view centred on the arena.
     g.audio().stop_all();
@@ -432,6 +432,7 @@ void CTRL_nivel::hash_state(tb::StateHasher& h) const {
     h.field("nloops", nloops);
     h.field("nlaaps", nlaaps);
     h.field("ultima_interrupcion", ultima_interrupcion);
+    registro.hash_state(h);
 }
 
 } // namespace game

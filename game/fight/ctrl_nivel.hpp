@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/draw/canvas.hpp"
+#include "game/online/registro/registro_partida.hpp"
 #include "game/shell/game.hpp"
 
 namespace game {
@@ -49,7 +50,7 @@ inline constexpr double p1_x_combate = 720, p_y = 320;
 /// The number-to-music table: the match music by sound number.
 [[nodiscard]] std::string_view cancion(int numero);
 
-class CTRL_nivel : public Object {
+class CTRL_nivel : public Object, public ConRegistroPartida {
     TB_KIND(CTRL_nivel, Object, 3000)
   public:
     ~CTRL_nivel() override;
@@ -82,9 +83,10 @@ class CTRL_nivel : public Object {
     double punto_central = 0;
     int recordar_ctrls_P1 = 0, recordar_ctrls_P2 = 0, recordar_ctrls_P1R = 0,
         recordar_ctrls_P2R = 0;
-    int obstaculo_id = 0;
-    std::array<tb::Handle, 32> array_identidad_instance{}; // empty slots hold no object
-    std::array<int, 32> array_identidad_numerica{};
+    /// The match registry: `array_identidad_instance`, `array_identidad_numerica`,
+    /// `obstaculo_id`, emptied on creation and pointed at the match's kind table.
+    RegistroPartida registro;
+    RegistroPartida& registro_partida() override { return registro; }
     int se_va_a_haber_una_interrupcion1 = 0, se_va_a_haber_una_interrupcion2 = 0,
         se_va_a_haber_una_finalizacion1 = 0;
     int mins_p2 = 0, segs_p2 = 0, mili_p2 = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "game/arena/decorados.hpp"
 #include "game/characters/lista_modelo.hpp"
 #include "game/characters/personajes_internos.hpp"
 #include "game/fight/ctrl_nivel.hpp"
@@ -70,6 +71,7 @@ void register_match_rooms(Game& game) {
         d.height = rm_play_alto;
         d.background_color = tb::make_color_rgb(0x94, 0xe7, 0xf6);
         d.populate = [](tb::World& w) {
+            w.create<draw_decorados>(0, 0);
             w.create<CTRL_nivel>(0, 0);
             w.create<ctrl_fade_out>(0, 0);
         };
