@@ -91,6 +91,7 @@ void CTRL_nivel::on_create() {
     const bool aventura = modo == "Aventura";
     const bool online = modo == "2J-Combate-Online";
     depth = -200;
+    cargar_recursos_hud();
 
     // 1. Results of the arena, hints, the registry.
     gl.flag_fail_maletines_inflamables = 0;
@@ -413,15 +414,6 @@ void CTRL_nivel::reanudar_partida() {
         se_va_a_haber_una_interrupcion1 = 0;
     }
     liberar_banner();
-}
-
-void CTRL_nivel::on_step() {
-    if (warning != 1 && warning != 2) return;
-    time_warning += 2;
-    if (time_warning > 180) {
-        time_warning = 0;
-        if (warning == 1) game().play(game().sound("sfx_alert"));
-    }
 }
 
 void CTRL_nivel::hash_state(tb::StateHasher& h) const {

@@ -67,6 +67,11 @@ struct ShellHooks {
     /// the winner's coin; it creates the coin adder only while none exists, so one screen gives
     /// one coin. The front end plugs it in; by default (no front end) it does nothing.
     std::function<void(tb::World&)> sumador_monedas_menus;
+
+    // ---- seams of the LAN link ----
+    /// `cerrar_conexion`: closes the LAN link (the end of match's Exit in a LAN battle). The
+    /// LAN work plugs it in; by default there is no link to close and it does nothing.
+    std::function<void(tb::World&)> cerrar_conexion;
 };
 
 } // namespace game
