@@ -346,14 +346,18 @@ void player_model::cargar_aspecto() {
     loading = 1;
 }
 
-void player_model::dibujar_cuerpo(tb::Canvas& c) const {
-    const double m = mov_brazos, h = hspeed, v = vspeed;
+void dibujar_figura(tb::Canvas& c, tb::SpriteId piezas, const aspecto_personaje& aspecto, double x,
+                    double y, double m, double h, double v) {
     for (const Pieza& p : piezas_cuerpo) {
         const double a = p.base + p.m_sign * m + (p.m_sign != 0 ? 2 * h + p.v_sign * 2 * v : 0);
-        c.draw_sprite_ext(piezas_, p.sub, x + p.ox, y + p.oy, 1, 1, a,
+        c.draw_sprite_ext(piezas, p.sub, x + p.ox, y + p.oy, 1, 1, a,
                           color_de(aspecto.colores, p.color), 1);
     }
     draw_garabato(c, aspecto.garabato, x, y, 1);
+}
+
+void player_model::dibujar_cuerpo(tb::Canvas& c) const {
+    dibujar_figura(c, piezas_, aspecto, x, y, mov_brazos, hspeed, vspeed);
 }
 
 void player_model::dibujar_piezas(tb::Canvas& c) const {
