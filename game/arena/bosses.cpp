@@ -1,5 +1,7 @@
 #include "game/arena/bosses.hpp"
 
+#include "game/arena/boss4.hpp"
+#include "game/arena/boss5.hpp"
 #include "game/arena/paredes.hpp"
 #include "game/arena/standin.hpp"
 
