@@ -254,4 +254,162 @@ TEST(Boss4And5, TheFirstShotComesAtFrame360AndShotsMadeAfterTheEndVanish) {
     }
 }
 
+// ---- boss 5 ----------------------------------------------------------------------------------
+
+// Frames at which phones were thrown (each throw plays one of the five throw sounds).
+std::vector<std::uint64_t> lanzamientos(Jefe& j, int frames) {
+    std::vector<std::uint64_t> f;
+    std::set<tb::SoundId> lanzar;
+    for (const char* s : {"sfx_lanzar_movil1", "sfx_lanzar_movil2", "sfx_lanzar_movil3",
+                          "sfx_lanzar_movil4", "sfx_lanzar_movil5"})
+        lanzar.insert(j.p.sonidos.find(s));
+    for (int i = 0; i < frames; ++i) {
+        j.p.h.audio.log.clear();
+        j.p.h.step();
+        for (const auto& e : j.p.h.audio.log)
+            if (lanzar.contains(e.sound)) f.push_back(j.p.h.frame());
+    }
+    return f;
+}
+
+TEST(Boss5, TwentyPhonesAtShrinkingGapsFortyOnTheLastHitThenThePong) {
+    for (int vidas2 : {2, 0}) {
+        Jefe j(5, vidas2);
+        auto& b = j.jefe<game::boss5>();
+        b.alarm.fill(-1);
+        b.alarm[game::boss5::timer_ciclo] = 1;
+        const auto f = lanzamientos(j, 800);
+        std::vector<std::uint64_t> unicos(f.begin(), f.end());
+        unicos.erase(std::unique(unicos.begin(), unicos.end()), unicos.end());
+        ASSERT_EQ(unicos.size(), 20u);
+        EXPECT_EQ(f.size(), vidas2 == 0 ? 40u : 20u);
+        for (std::size_t i = 1; i < unicos.size(); ++i)
+            EXPECT_EQ(unicos[i] - unicos[i - 1], 40 - i);
+        EXPECT_EQ(j.p.w().count<game::boss5c>(), 1) << "the pong follows";
+        EXPECT_EQ(j.p.w().count<game::boss5d>(), 1);
+    }
+}
+
+TEST(Boss5, WithoutATargetAPhoneFliesWithin45DegreesOfDown) {
+    Jefe j(5);
+    j.p.p1()->instance_destroy();
+    j.p.w().destroy_all<game::player1_regreso>();
+    for (int i = 0; i < 40; ++i) {
+        auto* t = j.p.w().spawn<game::boss5b>(536, 150);
+        ASSERT_NE(t, nullptr);
+        EXPECT_GE(t->direction(), 225);
+        EXPECT_LE(t->direction(), 315);
+        EXPECT_DOUBLE_EQ(t->speed(), 6);
+        t->instance_destroy();
+    }
+}
+
+TEST(Boss5, TheBossFollowsTheBallWithADeadZoneOfTen) {
+    struct Caso {
+        double v, y_jefe, y_pelota, esperado;
+    };
+    for (const Caso& c : {Caso{0, 300, 311, 2}, Caso{0, 300, 289, -2}, Caso{0, 300, 310, 0},
+                          Caso{2, 300, 309, 0}, Caso{2, 300, 330, 2}, Caso{-2, 300, 330, -2}})
+        EXPECT_EQ(game::pong::seguir(c.v, c.y_jefe, c.y_pelota), c.esperado)
+            << c.v << " " << c.y_jefe << " " << c.y_pelota;
+    EXPECT_EQ(game::pong::tope(0), 12);
+    EXPECT_EQ(game::pong::tope(1), 8);
+}
+
+TEST(Boss5, ThePongKeepsPlayerOneOnItsHalfAndTheBallIsCapped) {
+    Jefe j(5, 0);
+    j.jefe<game::boss5>().alarm.fill(-1);
+    j.p.w().create<game::boss5c>(0, 0);
+    EXPECT_DOUBLE_EQ(j.p.p1()->x, W / 4);
+    EXPECT_DOUBLE_EQ(j.jefe<game::boss5>().x, W * 3 / 4);
+    auto* pelota = j.p.w().first<game::boss5d>();
+    ASSERT_NE(pelota, nullptr);
+    j.p.p1()->x = W / 2 + 100;
+    pelota->y = H / 2 - 150; // away from player 1 at the middle line
+    pelota->hspeed = 20;
+    pelota->vspeed = 0;
+    j.p.h.step();
+    EXPECT_LE(j.p.p1()->x, W / 2 + 16);
+    EXPECT_NEAR(pelota->hspeed, 12, 1e-9) << "capped, then the still axis nudged";
+    EXPECT_NE(pelota->vspeed, 0) << "a still axis is nudged";
+}
+
+TEST(Boss5, BallOutRightRaisesTheWallAndOutLeftWithOnlyTheGhostBreaksNobody) {
+    {
+        Jefe j(5);
+        auto& b = j.jefe<game::boss5>();
+        b.alarm.fill(-1);
+        j.p.w().create<game::boss5c>(0, 0);
+        auto* pelota = j.p.w().first<game::boss5d>();
+        pelota->x = W + 30;
+        j.p.h.step();
+        EXPECT_EQ(j.p.w().count<game::boss5c>(), 0);
+        EXPECT_EQ(j.p.w().count<game::boss5d>(), 0);
+        EXPECT_TRUE(j.p.sono("sfx_right_answer"));
+        j.p.h.step(119);
+        EXPECT_EQ(j.p.w().count<game::boss5e>(), 0);
+        j.p.h.step();
+        std::set<std::pair<double, double>> puntos;
+        j.p.w().each<game::boss5e>([&](game::boss5e& e) { puntos.insert({e.x, e.y}); });
+        const std::set<std::pair<double, double>> esperados{{416, 98},  {416, 178}, {416, 258},
+                                                            {496, 258}, {576, 258}, {656, 258},
+                                                            {656, 178}, {656, 98}};
+        EXPECT_EQ(puntos, esperados);
+        EXPECT_EQ(j.p.w().count<game::boss5f>(), 1);
+        EXPECT_EQ(j.p.w().count<game::boss5g>(), 1);
+        EXPECT_EQ(b.y, 130);
+    }
+    {
+        Jefe j(5);
+        auto& b = j.jefe<game::boss5>();
+        b.alarm.fill(-1);
+        j.p.w().create<game::boss5c>(0, 0);
+        j.p.p1()->instance_destroy(); // its ghost stays in play
+        ASSERT_EQ(j.p.w().count<game::player1_regreso>(), 1);
+        const int vidas = j.p.ctrl().vidas1;
+        auto* pelota = j.p.w().first<game::boss5d>();
+        pelota->x = -30;
+        j.p.h.step();
+        EXPECT_TRUE(j.p.sono("sfx_wrong_answer"));
+        EXPECT_EQ(j.p.w().count<game::boss5c>(), 0);
+        EXPECT_EQ(j.p.ctrl().vidas1, vidas);
+        EXPECT_GE(b.alarm[game::boss5::timer_ciclo], 118);
+    }
+}
+
+TEST(Boss5, TheOldPhoneCracksBlocksOnlyWhenFastAndHitsTheBoss) {
+    Jefe j(5);
+    auto& b = j.jefe<game::boss5>();
+    b.alarm.fill(-1);
+    auto* bloque = j.p.w().spawn<game::boss5e>(300, 300);
+    auto* movil = j.p.w().spawn<game::boss5g>(0, 0);
+    movil->jugar = 1;
+    auto golpear = [&](double v) {
+        movil->x = 300;
+        movil->y = 300;
+        movil->hspeed = v;
+        movil->vspeed = 0;
+        movil->on_collision(*bloque);
+    };
+    golpear(2);
+    EXPECT_EQ(bloque->image_index, 0);
+    EXPECT_EQ(movil->hspeed, -2) << "it bounces back all the same";
+    for (int k = 1; k <= 3; ++k) {
+        golpear(2.1);
+        EXPECT_EQ(bloque->image_index, k);
+    }
+    golpear(2.1);
+    EXPECT_TRUE(bloque->is_destroyed());
+
+    // On the boss: a hit, the next cycle 180 later.
+    movil->x = b.x;
+    movil->y = b.y;
+    movil->hspeed = movil->vspeed = 0.5;
+    j.p.h.step();
+    EXPECT_EQ(j.p.ctrl().vidas2, 1);
+    EXPECT_EQ(b.hurt, 1);
+    EXPECT_EQ(j.p.w().count<game::boss5g>(), 0);
+    EXPECT_GE(b.alarm[game::boss5::timer_ciclo], 178);
+}
+
 } // namespace
