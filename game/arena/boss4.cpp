@@ -25,8 +25,6 @@ constexpr tb::Color marron = tb::make_color_rgb(0x8a, 0x5a, 0x33);
 constexpr tb::Color plata = tb::make_color_rgb(0xc8, 0xc8, 0xd2);
 constexpr double tolerancia = 1e-9;
 
-constexpr double texto_nombre = 99; // "Hambriento 2.0"
-
 double velocidad_inicial(tb::Random& r) {
     return r.choose({-1.0, -0.5, 0.5, 1.0});
 }
@@ -84,19 +82,6 @@ bool vasos::avanzar(double& x, double destino, double paso) {
 
 // ---- shared boss routines ----------------------------------------------------------------------
 
-tb::Instance* objetivo_jefe(const tb::World& w) {
-    if (auto* g = w.first<player1_regreso>()) return g;
-    return w.first<player1>();
-}
-
-void golpe_jefe(boss_cuerpo& jefe, int& hurt) {
-    Game& g = jefe.game();
-    g.play(g.sound("sfx_boss_hurt"));
-    if (CTRL_nivel* c = ctrl_nivel(jefe.world())) c->vidas2 -= 1;
-    hurt = 1;
-    jefe.alarm[10] = 30;
-}
-
 void despedazar_p1(tb::World& w) {
     player1* p = w.first<player1>();
     if (p && p->despedazarse == 0 && !fin_existe(w)) p->despedazarse = 1;
@@ -108,12 +93,6 @@ int vidas_jefe(const tb::World& w) {
 }
 
 // ---- boss ------------------------------------------------------------------------------------
-
-void boss4::on_create() {
-    boss_cuerpo::on_create();
-    if (CTRL_nivel* c = ctrl_nivel(world())) c->name2 = texto_partida(game(), texto_nombre);
-    alarm[timer_ciclo] = 300;
-}
 
 void boss4::on_alarm(int i) {
     tb::World& w = world();
@@ -143,30 +122,21 @@ void boss4::on_alarm(int i) {
         w.destroy_all<boss4f>();
         alarm[timer_ciclo] = 60;
         break;
-    case timer_herido:
-        hurt = 0;
-        break;
     default:
+        boss_base::on_alarm(i);
         break;
     }
 }
 
 void boss4::on_collision(tb::Instance& other) {
     if (!other.is_a(boss4f::kind_info.id)) return;
-    golpe_jefe(*this, hurt);
-    other.instance_destroy();
+    golpe(&other);
     alarm[timer_ciclo] = 180;
     alarm[timer_comido] = -1;
 }
 
 std::span<const tb::KindId> boss4::collides_with() const {
     return tocados_jefe;
-}
-
-void boss4::hash_state(tb::StateHasher& h) const {
-    h.field("ntridentes", ntridentes);
-    h.field("itridentes", itridentes);
-    h.field("hurt", hurt);
 }
 
 // ---- shot ------------------------------------------------------------------------------------
@@ -179,7 +149,7 @@ void boss4b::on_create() {
     }
     set_shape(tb::Shape::circle(0, 0, 9));
     depth = 90;
-    const tb::Instance* t = objetivo_jefe(w);
+    const tb::Instance* t = objetivo_boss(w);
     const double tx = t ? t->x : w.room_width / 2.0, ty = t ? t->y : w.room_height / 2.0;
     const double dir = tb::point_direction(x, y, tx, ty);
     motion_set(dir, 6);

@@ -44,11 +44,6 @@ bool avanzar(double& x, double destino, double paso);
 
 // ---- shared boss routines ----------------------------------------------------------------------
 
-/// The target of an aiming projectile: player 1's ghost, else player 1, else nullptr.
-[[nodiscard]] tb::Instance* objetivo_jefe(const tb::World& w);
-/// A hit on a boss: the hurt sound, one hit less for the boss side, the 30-frame hurt flash
-/// (timer 10).
-void golpe_jefe(boss_cuerpo& jefe, int& hurt);
 /// Breaks player 1 apart when it exists, is not already breaking and the match goes on.
 void despedazar_p1(tb::World& w);
 /// The boss side's remaining hits (2 when there is no controller).
@@ -56,19 +51,17 @@ void despedazar_p1(tb::World& w);
 
 // ---- boss ----------------------------------------------------------------------------------
 
-class boss4 : public boss_cuerpo {
-    TB_KIND(boss4, boss_cuerpo, 87)
+class boss4 : public boss_base {
+    TB_KIND(boss4, boss_base, 87)
   public:
-    void on_create() override;
     void on_alarm(int i) override;
     void on_collision(tb::Instance& other) override;
     [[nodiscard]] std::span<const tb::KindId> collides_with() const override;
-    void hash_state(tb::StateHasher& h) const override;
 
-    static constexpr int timer_disparo = 1, timer_juego = 3, timer_comido = 4, timer_herido = 10,
-                         timer_ciclo = 11;
-    int ntridentes = 12, itridentes = 0;
-    int hurt = 0;
+    static constexpr int timer_disparo = 1, timer_juego = 3, timer_comido = 4;
+
+  protected:
+    [[nodiscard]] int texto_nombre() const override { return 99; }
 };
 
 /// A deadly shot flying in at 6 px a frame at the aim target (the room's centre without one).

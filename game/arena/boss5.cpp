@@ -25,7 +25,6 @@ constexpr tb::Color ladrillo = tb::make_color_rgb(0xe2, 0x3d, 0x28);
 constexpr tb::Color ladrillo_claro = tb::make_color_rgb(0xf2, 0x8c, 0x28);
 constexpr tb::Color azul = tb::make_color_rgb(0x3a, 0x6f, 0xd8);
 
-constexpr int texto_nombre = 100; // "Trajeado 2.0"
 constexpr std::array<std::string_view, 5> sonidos_lanzar{"sfx_lanzar_movil1", "sfx_lanzar_movil2",
                                                          "sfx_lanzar_movil3", "sfx_lanzar_movil4",
                                                          "sfx_lanzar_movil5"};
@@ -73,12 +72,6 @@ double pong::seguir(double vspeed, double y_jefe, double y_pelota) {
 
 // ---- boss ------------------------------------------------------------------------------------
 
-void boss5::on_create() {
-    boss_cuerpo::on_create();
-    if (CTRL_nivel* c = ctrl_nivel(world())) c->name2 = texto_partida(game(), texto_nombre);
-    alarm[timer_ciclo] = 300;
-}
-
 void boss5::on_alarm(int i) {
     tb::World& w = world();
     const double W = w.room_width, H = w.room_height;
@@ -120,10 +113,8 @@ void boss5::on_alarm(int i) {
         w.create<boss5f>(0, 0);
         w.create<boss5g>(0, 0);
         break;
-    case timer_herido:
-        hurt = 0;
-        break;
     default:
+        boss_base::on_alarm(i);
         break;
     }
 }
@@ -131,9 +122,8 @@ void boss5::on_alarm(int i) {
 void boss5::on_collision(tb::Instance& other) {
     if (other.is_a(boss5g::kind_info.id)) {
         if (other.is_destroyed()) return;
-        golpe_jefe(*this, hurt);
+        golpe(&other);
         alarm[timer_ciclo] = 180;
-        other.instance_destroy();
     } else if (other.is_a(borde_pantalla_solido2::kind_info.id)) {
         vspeed = -vspeed;
     } else if (other.is_a(objeto_pateable::kind_info.id)) {
@@ -150,12 +140,6 @@ std::span<const tb::KindId> boss5::collides_with() const {
     return tocados_jefe;
 }
 
-void boss5::hash_state(tb::StateHasher& h) const {
-    h.field("ntridentes", ntridentes);
-    h.field("itridentes", itridentes);
-    h.field("hurt", hurt);
-}
-
 // ---- thrown phone ----------------------------------------------------------------------------
 
 void boss5b::on_create() {
@@ -168,7 +152,7 @@ void boss5b::on_create() {
     }
     set_shape(tb::Shape::circle(0, 0, 14));
     depth = 90;
-    const tb::Instance* t = objetivo_jefe(w);
+    const tb::Instance* t = objetivo_boss(w);
     const double dir = t ? tb::point_direction(x, y, t->x, t->y) + w.rng().random_range(-45, 45)
                          : w.rng().random_range(225, 315);
     motion_set(dir, 6);

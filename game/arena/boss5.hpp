@@ -39,19 +39,17 @@ inline constexpr std::array<std::array<double, 2>, 8> bloques{
 
 // ---- boss ----------------------------------------------------------------------------------
 
-class boss5 : public boss_cuerpo {
-    TB_KIND(boss5, boss_cuerpo, 93)
+class boss5 : public boss_base {
+    TB_KIND(boss5, boss_base, 93)
   public:
-    void on_create() override;
     void on_alarm(int i) override;
     void on_collision(tb::Instance& other) override;
     [[nodiscard]] std::span<const tb::KindId> collides_with() const override;
-    void hash_state(tb::StateHasher& h) const override;
 
-    static constexpr int timer_lanzar = 1, timer_pong = 3, timer_muro = 4, timer_herido = 10,
-                         timer_ciclo = 11;
-    int ntridentes = 20, itridentes = 0;
-    int hurt = 0;
+    static constexpr int timer_lanzar = 1, timer_pong = 3, timer_muro = 4;
+
+  protected:
+    [[nodiscard]] int texto_nombre() const override { return 100; }
 };
 
 /// A thrown phone: deadly, flies at 6 px a frame within 45 degrees of the aim target (or
@@ -87,9 +85,10 @@ class boss5d : public objeto_pateable {
     int acumular = 0; // frames in a row held back
 };
 
-/// A block of the breakout wall; its picture frame 0 to 3 is its crack stage.
-class boss5e : public Object {
-    TB_KIND(boss5e, Object, 97)
+/// A block of the breakout wall; its picture frame 0 to 3 is its crack stage. A combatant
+/// bounces off it as off a boss body, and a ghost steps back from it.
+class boss5e : public boss_cuerpo {
+    TB_KIND(boss5e, boss_cuerpo, 97)
   public:
     void on_create() override;
     void on_draw(tb::Canvas& c) override;
