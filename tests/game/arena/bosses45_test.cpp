@@ -412,4 +412,70 @@ TEST(Boss5, TheOldPhoneCracksBlocksOnlyWhenFastAndHitsTheBoss) {
     EXPECT_GE(b.alarm[game::boss5::timer_ciclo], 178);
 }
 
+// ---- whole fights ------------------------------------------------------------------------------
+
+// Player 1 plays as a player would, the test standing in for its hands: it dodges every shot,
+// opens the cup it saw the cheese go under, and steers the cheese onto the boss.
+TEST(Boss4And5, Boss4IsBeatenFromTheStartByFollowingTheCheese) {
+    Partida p("Aventura", [](game::Global& g) {
+        g.aventura_boss = 4;
+        g.aventura_vidasP1 = 4;
+        g.aventura_vidasP2 = 2;
+    });
+    int golpes = 0;
+    const bool gano = p.h.run_until(12000, [&] {
+        tb::World& w = p.w();
+        w.destroy_all<game::boss4b>();
+        auto* m = w.first<game::boss4c>();
+        auto* p1 = p.p1();
+        if (m && !m->visible && m->fin == 0 && p1) {
+            // The cup with the cheese, read from its flag as a player follows the shuffle.
+            w.each<game::boss4d>([&](game::boss4d& v) {
+                if (v.queso == 1) {
+                    p1->x = v.x;
+                    p1->y = v.y;
+                }
+            });
+        }
+        const auto* b = w.first<game::boss4>();
+        if (auto* q = w.first<game::boss4e>(); q && b) {
+            q->x = b->x;
+            q->y = b->y + 80;
+            q->hspeed = q->vspeed = 0.5;
+        }
+        golpes = 2 - p.ctrl().vidas2;
+        return game::fin_existe(w);
+    });
+    ASSERT_TRUE(gano) << golpes << " hits";
+    EXPECT_LT(p.ctrl().vidas2, 0);
+    EXPECT_GE(p.ctrl().vidas1, 0);
+}
+
+// Player 1 dodges every phone, wins each pong on the boss's side and puts the old phone onto
+// the boss.
+TEST(Boss4And5, Boss5IsBeatenFromTheStartThroughPongAndBreakout) {
+    Partida p("Aventura", [](game::Global& g) {
+        g.aventura_boss = 5;
+        g.aventura_vidasP1 = 2;
+        g.aventura_vidasP2 = 2;
+    });
+    int muros = 0;
+    const bool gano = p.h.run_until(12000, [&] {
+        tb::World& w = p.w();
+        w.destroy_all<game::boss5b>();
+        if (auto* pelota = w.first<game::boss5d>()) pelota->hspeed = 8;
+        const auto* b = w.first<game::boss5>();
+        if (auto* movil = w.first<game::boss5g>(); movil && movil->jugar == 1 && b) {
+            ++muros;
+            movil->x = b->x;
+            movil->y = b->y - 60; // in over the wall's open top
+        }
+        return game::fin_existe(w);
+    });
+    ASSERT_TRUE(gano);
+    EXPECT_LT(p.ctrl().vidas2, 0);
+    EXPECT_GE(p.ctrl().vidas1, 0);
+    EXPECT_GE(muros, 3);
+}
+
 } // namespace
