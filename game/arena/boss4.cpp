@@ -7,7 +7,6 @@
 #include "game/arena/paredes.hpp"
 #include "game/arena/rebotador.hpp"
 #include "game/arena/sonidos_rebotador.hpp"
-#include "game/arena/standin.hpp"
 #include "game/fight/ctrl_nivel.hpp"
 #include "game/fight/partida.hpp"
 #include "game/fight/player_model.hpp"
@@ -436,8 +435,10 @@ void boss4f::on_create() {
     tb::World& w = world();
     x = w.rng().irandom(w.room_width - 1);
     y = w.room_height + 100.0;
+    sprite_index = game().sprite("spr_rata_deco");
     image_speed = 0.3;
-    set_shape(tb::Shape::circle(0, 0, 16));
+    image_xscale = image_yscale = 1.5;
+    set_shape(tb::Shape::circle(0, -12, 16));
     depth = 90;
 }
 
@@ -457,10 +458,6 @@ void boss4f::on_collision(tb::Instance& other) {
     if (!q || q->is_destroyed()) return;
     q->quitar(x, y);
     if (auto* b = world().first<boss4>()) b->alarm[boss4::timer_comido] = 240;
-}
-
-void boss4f::on_draw(tb::Canvas& c) {
-    dibujar_standin(game(), c, x, y, 16, gris, "rata");
 }
 
 std::span<const tb::KindId> boss4f::collides_with() const {

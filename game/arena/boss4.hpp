@@ -134,7 +134,6 @@ class boss4f : public Object {
     void on_create() override;
     void on_step() override;
     void on_collision(tb::Instance& other) override;
-    void on_draw(tb::Canvas& c) override;
     [[nodiscard]] std::span<const tb::KindId> collides_with() const override;
 };
 

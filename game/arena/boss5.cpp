@@ -7,7 +7,6 @@
 #include "game/arena/bola_pinchos.hpp"
 #include "game/arena/efectos.hpp"
 #include "game/arena/paredes.hpp"
-#include "game/arena/standin.hpp"
 #include "game/fight/ctrl_nivel.hpp"
 #include "game/fight/partida.hpp"
 #include "game/fight/player_model.hpp"
@@ -150,6 +149,7 @@ void boss5b::on_create() {
         terminar();
         return;
     }
+    sprite_index = g.sprite("spr_boss5_movil");
     set_shape(tb::Shape::circle(0, 0, 14));
     depth = 90;
     const tb::Instance* t = objetivo_boss(w);
@@ -175,18 +175,6 @@ void boss5b::on_step() {
 void boss5b::terminar() {
     game().particles.effect(tb::EffectKind::Explosion, x, y, tb::EffectSize::Large, gris_oscuro);
     instance_destroy();
-}
-
-void boss5b::on_draw(tb::Canvas& c) {
-    // A blue handset turning over, sized by its growth.
-    const double e = image_xscale;
-    const double dx = tb::lengthdir_x(16 * e, image_angle + 90);
-    const double dy = tb::lengthdir_y(16 * e, image_angle + 90);
-    c.draw_set_color(tinta);
-    c.draw_line_width(x - dx, y - dy, x + dx, y + dy, 20 * e);
-    c.draw_set_color(azul);
-    c.draw_line_width(x - dx, y - dy, x + dx, y + dy, 14 * e);
-    c.draw_set_color(tb::c_white);
 }
 
 // ---- pong court ------------------------------------------------------------------------------

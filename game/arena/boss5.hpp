@@ -59,7 +59,6 @@ class boss5b : public objeto_mortal {
   public:
     void on_create() override;
     void on_step() override;
-    void on_draw(tb::Canvas& c) override;
     void terminar();
 };
 
