@@ -332,6 +332,19 @@ TEST(Boss5, ThePongKeepsPlayerOneOnItsHalfAndTheBallIsCapped) {
     EXPECT_LE(j.p.p1()->x, W / 2 + 16);
     EXPECT_NEAR(pelota->hspeed, 12, 1e-9) << "capped, then the still axis nudged";
     EXPECT_NE(pelota->vspeed, 0) << "a still axis is nudged";
+
+    // Sent at the boss, it comes back off it.
+    auto& b = j.jefe<game::boss5>();
+    pelota->x = b.x - 100;
+    pelota->y = b.y;
+    pelota->hspeed = 8;
+    pelota->vspeed = 0.5;
+    j.p.p1()->y = H - 150; // out of the ball's way
+    ASSERT_TRUE(j.p.h.run_until(10, [&] { return pelota->hspeed < 0; }));
+    const double x_rebote = pelota->x;
+    j.p.h.step(5);
+    EXPECT_LT(pelota->hspeed, 0);
+    EXPECT_LT(pelota->x, x_rebote - 30) << "not caught inside the boss";
 }
 
 TEST(Boss5, BallOutRightRaisesTheWallAndOutLeftWithOnlyTheGhostBreaksNobody) {
