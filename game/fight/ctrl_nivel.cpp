@@ -425,6 +425,10 @@ void CTRL_nivel::hash_state(tb::StateHasher& h) const {
     h.field("nlaaps", nlaaps);
     h.field("ultima_interrupcion", ultima_interrupcion);
     registro.hash_state(h);
+    h.field("minutos", minutos);
+    h.field("segundos", segundos);
+    h.field("milisegundos", milisegundos);
+    h.field("se_va_a_haber_una_finalizacion1", se_va_a_haber_una_finalizacion1);
 }
 
 } // namespace game
