@@ -227,6 +227,8 @@ void boss5d::on_create() {
     set_shape(tb::Shape::circle(0, 0, 21));
     depth = 100;
     rotsign = world().rng().choose({-1.0, 1.0});
+    x_antes = x;
+    y_antes = y;
 }
 
 void boss5d::on_step() {
@@ -251,9 +253,10 @@ void boss5d::on_step() {
     if (speed() > cap) set_speed(cap);
     if (hspeed == 0) hspeed = velocidad_inicial(w.rng());
     if (vspeed == 0) vspeed = velocidad_inicial(w.rng());
-    // Held back: it moved less than its speed on both axes (a solid put it back).
-    const bool retenida = std::fabs(x - xprevious) < std::fabs(hspeed) &&
-                          std::fabs(y - yprevious) < std::fabs(vspeed);
+    // Held back: since the last frame it moved less than its speed on both axes (a solid put
+    // it back).
+    const bool retenida =
+        std::fabs(x - x_antes) < std::fabs(hspeed) && std::fabs(y - y_antes) < std::fabs(vspeed);
     acumular = retenida ? acumular + 1 : 0;
     if (acumular > 60) (void)w.move_outside_solid(*this, w.rng().irandom(359), 60);
     if (acumular > 90) {
@@ -265,6 +268,8 @@ void boss5d::on_step() {
             acumular = 0;
         }
     }
+    x_antes = x;
+    y_antes = y;
 }
 
 void boss5d::on_collision(tb::Instance& other) {

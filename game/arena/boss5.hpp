@@ -81,7 +81,8 @@ class boss5d : public objeto_pateable {
     [[nodiscard]] std::span<const tb::KindId> collides_with() const override;
     void hash_state(tb::StateHasher& h) const override;
     double rotsign = 1;
-    int acumular = 0; // frames in a row held back
+    int acumular = 0;                // frames in a row held back
+    double x_antes = 0, y_antes = 0; // where its last step left it
 };
 
 /// A block of the breakout wall; its picture frame 0 to 3 is its crack stage. A combatant

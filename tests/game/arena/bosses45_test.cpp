@@ -333,6 +333,15 @@ TEST(Boss5, ThePongKeepsPlayerOneOnItsHalfAndTheBallIsCapped) {
     EXPECT_NEAR(pelota->hspeed, 12, 1e-9) << "capped, then the still axis nudged";
     EXPECT_NE(pelota->vspeed, 0) << "a still axis is nudged";
 
+    // Drifting freely it is never taken for held back.
+    pelota->x = W / 4;
+    pelota->y = H / 2;
+    pelota->hspeed = pelota->vspeed = 0.5;
+    j.p.p1()->y = H - 150;
+    j.p.h.step(100);
+    EXPECT_EQ(pelota->acumular, 0);
+    EXPECT_GT(pelota->x, W / 4 + 40);
+
     // Sent at the boss, it comes back off it.
     auto& b = j.jefe<game::boss5>();
     pelota->x = b.x - 100;
