@@ -60,6 +60,8 @@ class PilotoBoss {
             pulsada_[i] = quiero[i];
         }
         h_.step();
+        // Nobody reads what a fight draws, and a long fight would pile up its every command.
+        h_.canvas.clear();
     }
 
     /// Every key event sent so far, in the input-script form (for keeping a fight as a replay).

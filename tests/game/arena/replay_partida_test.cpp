@@ -58,6 +58,7 @@ std::vector<std::string> jugar(const tbtest::ReplayFile& f) {
     std::vector<std::string> rastro;
     for (int k = 1; k <= f.frames; ++k) {
         p.h.step();
+        p.h.canvas.clear(); // what is drawn is not part of the trail; long replays pile it up
         auto lineas = tbtest::frame_trail(p.w());
         if (k % cada_detalle == 0)
             rastro.insert(rastro.end(), lineas.begin(), lineas.end());
