@@ -13,7 +13,10 @@
 //   boss 2 — while the swarm is about, stand just beside the boss so that the swarm, chasing
 //            player 1, runs into it;
 //   boss 3 — the bomb as for boss 1 (its blast breaks the shield), then kick the water bucket
-//            and the lit bulb into the boss: go behind the prop and run through it at the boss.
+//            and the lit bulb into the boss: go behind the prop and run through it at the boss;
+//   boss 5 — in the pong, while the ball is on its half, kick it at the right edge on the side
+//            away from the boss; in the breakout, kick the old phone at the boss, leaving it
+//            alone while it lies near a side wall (pinned there, neither would move).
 //   Otherwise wait low in the middle of the arena.
 #include <algorithm>
 #include <array>
@@ -23,6 +26,7 @@
 #include "game/arena/boss1.hpp"
 #include "game/arena/boss2.hpp"
 #include "game/arena/boss3.hpp"
+#include "game/arena/boss5.hpp"
 #include "game/arena/rebotador.hpp"
 #include "game/fight/player_model.hpp"
 #include "game/fight/player_regreso.hpp"
@@ -96,8 +100,13 @@ class PilotoBoss {
     /// Behind the prop as seen from the boss, then straight through it at the boss at full
     /// speed, so the kick sends it on along the same line.
     bool patear_hacia(const tb::Instance& prop, const tb::Instance& jefe, double& gx, double& gy) {
+        return patear_a(prop, jefe.x, jefe.y, gx, gy);
+    }
+
+    /// As patear_hacia, at the point (tx, ty).
+    bool patear_a(const tb::Instance& prop, double tx, double ty, double& gx, double& gy) {
         const tb::Instance* yo = cuerpo();
-        double ux = prop.x - jefe.x, uy = prop.y - jefe.y;
+        double ux = prop.x - tx, uy = prop.y - ty;
         const double d = std::max(1.0, std::hypot(ux, uy));
         ux /= d;
         uy /= d;
@@ -156,6 +165,26 @@ class PilotoBoss {
             });
             if (prop) return patear_hacia(*prop, *j, gx, gy);
         }
+        if (const auto* j = m.first<game::boss5>()) return plan_boss5(*j, gx, gy);
+        return abajo(gx, gy);
+    }
+
+    bool plan_boss5(const game::boss5& j, double& gx, double& gy) {
+        tb::World& m = w();
+        const double W = m.room_width, H = m.room_height;
+        if (const auto* pelota = m.first<game::boss5d>()) {
+            if (pelota->x > W / 2 - 40) {
+                cargando_ = 0;
+                gx = W / 4;
+                gy = std::clamp(pelota->y, 150.0, H - 160.0);
+                return true;
+            }
+            const double ty = j.y < H / 2 ? H - 90.0 : 90.0;
+            return patear_a(*pelota, W + 40.0, ty, gx, gy);
+        }
+        const game::boss5g* movil = m.first<game::boss5g>();
+        if (movil && movil->jugar == 1 && movil->x > 110 && movil->x < W - 110)
+            return patear_hacia(*movil, j, gx, gy);
         return abajo(gx, gy);
     }
 
