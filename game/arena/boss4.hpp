@@ -4,7 +4,8 @@
 // taken. The cheese cup lets the cheese out and a rat comes to chase it; the rat running into
 // the boss is the only thing that hurts it.
 //
-// Sections: shell-game rules · shared boss routines · boss · shot · holder · cup · cheese · rat
+// Sections: shell-game rules · shared boss routines · boss · shot · holder · cup · cheese ·
+// rat
 #include <array>
 
 #include "game/arena/bosses.hpp"

@@ -14,6 +14,9 @@
 //            player 1, runs into it;
 //   boss 3 — the bomb as for boss 1 (its blast breaks the shield), then kick the water bucket
 //            and the lit bulb into the boss: go behind the prop and run through it at the boss;
+//   boss 4 — once picking is open, go under the cup whose cheese flag is set (as a player who
+//            followed the shuffle knows it) and up into it; then kick the cheese over the boss
+//            and leave it there, so that the rat coming up for it runs into the boss;
 //   boss 5 — in the pong, while the ball is on its half, kick it at the right edge on the side
 //            away from the boss; in the breakout, kick the old phone at the boss, leaving it
 //            alone while it lies near a side wall (pinned there, neither would move).
@@ -26,6 +29,7 @@
 #include "game/arena/boss1.hpp"
 #include "game/arena/boss2.hpp"
 #include "game/arena/boss3.hpp"
+#include "game/arena/boss4.hpp"
 #include "game/arena/boss5.hpp"
 #include "game/arena/rebotador.hpp"
 #include "game/fight/player_model.hpp"
@@ -165,7 +169,33 @@ class PilotoBoss {
             });
             if (prop) return patear_hacia(*prop, *j, gx, gy);
         }
+        if (const auto* j = m.first<game::boss4>()) return plan_boss4(*j, gx, gy);
         if (const auto* j = m.first<game::boss5>()) return plan_boss5(*j, gx, gy);
+        return abajo(gx, gy);
+    }
+
+    bool plan_boss4(const game::boss4& j, double& gx, double& gy) {
+        tb::World& m = w();
+        const auto* mesa = m.first<game::boss4c>();
+        const tb::Instance* yo = cuerpo();
+        if (mesa && !mesa->visible && mesa->fin == 0 && yo) {
+            const game::boss4d* vaso = nullptr;
+            m.each<game::boss4d>([&](game::boss4d& v) {
+                if (v.queso == 1) vaso = &v;
+            });
+            if (vaso) {
+                // Under it first, so the way up passes no other cup.
+                const bool debajo = std::fabs(yo->x - vaso->x) < 12;
+                sin_frenar_ = debajo;
+                gx = vaso->x;
+                gy = debajo ? vaso->y : 440;
+                return true;
+            }
+        }
+        if (const auto* queso = m.first<game::boss4e>()) {
+            if (queso->y < j.y - 30 && std::fabs(queso->x - j.x) < 70) return abajo(gx, gy);
+            return patear_a(*queso, j.x, 60, gx, gy);
+        }
         return abajo(gx, gy);
     }
 

@@ -1,4 +1,4 @@
-// Bosses 1-3 and 5 played from the level's start to the win by the boss pilot, on input alone: the
+// Bosses 1-5 played from the level's start to the win by the boss pilot, on input alone: the
 // test moves no object and sets no field once the fight runs. Player 1 starts with spare
 // lives, since these fights prove the puzzles, not the dodging.
 #include <gtest/gtest.h>
@@ -64,6 +64,6 @@ TEST_P(PeleaBoss, PilotWinsTheFight) {
 
 INSTANTIATE_TEST_SUITE_P(Jefes, PeleaBoss,
                          ::testing::Values(Pelea{1, 30000}, Pelea{2, 30000}, Pelea{3, 50000},
-                                           Pelea{5, 40000}));
+                                           Pelea{4, 40000}, Pelea{5, 40000}));
 
 } // namespace
