@@ -85,8 +85,6 @@ TB_MECANICA(ctrl_separar, 4323, "")
 TB_MECANICA(monigote_reflejo_invertido, 4324, "")
 TB_MECANICA(CTRLmaletines_inflamables, 4325, "")
 TB_MECANICA(exprimidor, 4326, "")
-TB_MECANICA(boss5f, 4327, "movil")
-TB_MECANICA(boss5g, 4328, "movil")
 #undef TB_MECANICA
 
 /// A digit key of the phone-number levels; `caracter` is its digit.

@@ -5,6 +5,7 @@
 
 #include "engine/core/maths.hpp"
 #include "game/arena/bola_pinchos.hpp"
+#include "game/arena/boss3.hpp"
 #include "game/arena/bosses.hpp"
 #include "game/arena/efectos.hpp"
 #include "game/arena/items.hpp"

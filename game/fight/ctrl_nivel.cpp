@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/arena/bola_pinchos.hpp"
+#include "game/arena/boss5.hpp"
 #include "game/arena/bosses.hpp"
 #include "game/arena/campana.hpp"
 #include "game/arena/interrupciones.hpp"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/maths.hpp"
+#include "game/arena/boss3.hpp"
 #include "game/arena/bosses.hpp"
 #include "game/arena/campana.hpp"
 #include "game/arena/clases.hpp"
