@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "game/arena/interrupciones_review.hpp"
 #include "game/characters/lista_modelo.hpp"
 #include "game/characters/personajes_internos.hpp"
 #include "game/fight/ctrl_nivel.hpp"
@@ -82,6 +83,7 @@ void register_match_rooms(Game& game) {
         d.populate = [](tb::World& w) { w.create<fight_review>(0, 0); };
         game.world.add_room(std::move(d));
     }
+    register_interrupciones_review(game);
 #endif
 }
 
