@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "game/fight/ctrl_nivel.hpp"
 #include "game/fight/match_rooms.hpp"
+#include "game/shell/fades.hpp"
 #include "game/shell/header.hpp"
 #include "game/shell/widgets_buttons.hpp"
 
@@ -20,8 +22,7 @@ constexpr std::array<std::string_view, 9> nombres{"1 Giant object", "2 Coin rush
 
 void interrupciones_review::empezar(int k) {
     if (!preparar_partida(game(), "2J-Combate-CPU", "")) return;
-    global().interrupcion_forzada = k;
-    world().room_goto("rm_play");
+    world().room_goto("rm_play_interrupcion" + std::to_string(k));
 }
 
 void interrupciones_review::on_step() {
@@ -57,6 +58,19 @@ void register_interrupciones_review(Game& game) {
     d.name = "rm_interrupciones_review";
     d.populate = [](tb::World& w) { w.create<interrupciones_review>(0, 0); };
     game.world.add_room(std::move(d));
+    // One match room per interruption: rm_play's own, with timer 7's pick forced.
+    for (int k = 1; k <= 9; ++k) {
+        tb::RoomDef r;
+        r.name = "rm_play_interrupcion" + std::to_string(k);
+        r.width = rm_play_ancho;
+        r.height = rm_play_alto;
+        r.background_color = tb::make_color_rgb(0x94, 0xe7, 0xf6);
+        r.populate = [k](tb::World& w) {
+            if (auto* c = w.spawn<CTRL_nivel>(0, 0)) c->interrupcion_forzada = k;
+            w.create<ctrl_fade_out>(0, 0);
+        };
+        game.world.add_room(std::move(r));
+    }
 }
 
 #else

@@ -397,8 +397,8 @@ void CTRL_nivel::empezar_interrupcion() {
     // A fresh seed drawn from the game's own stream, so a replay draws the same one.
     r.reseed(r.next_u32());
     ultima_interrupcion = r.irandom_range(1, 9);
-    const int forzada = global().interrupcion_forzada;
-    if (forzada >= 1 && forzada <= 9) ultima_interrupcion = forzada; // the draw is still taken
+    if (interrupcion_forzada >= 1 && interrupcion_forzada <= 9)
+        ultima_interrupcion = interrupcion_forzada; // the draw is still taken
     if (ultima_interrupcion == 3)
         alarm[timer_cajas_premio] = 1;
     else

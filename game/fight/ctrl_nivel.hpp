@@ -90,6 +90,8 @@ class CTRL_nivel : public Object {
     int mins_p2 = 0, segs_p2 = 0, mili_p2 = 0;
     /// The interruption picked by the last timer 7 (1 to 9; 0 none yet).
     int ultima_interrupcion = 0;
+    /// Test seam (reviews, tests): the interruption timer 7 picks, 1 to 9; 0 a random one.
+    int interrupcion_forzada = 0;
 
   private:
     void contenido_aventura();

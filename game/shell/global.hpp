@@ -177,10 +177,6 @@ struct Global : ScreenGlobals, SavedGlobals, RunGlobals, SharedRunGlobals, Regis
     [[nodiscard]] RegistroNivel& registro_nivel() { return *this; }
     [[nodiscard]] const RegistroNivel& registro_nivel() const { return *this; }
 
-    /// Test seam of the battles (reviews, tests): the interruption the controller's timer 7
-    /// picks, 1 to 9; 0 picks one at random.
-    int interrupcion_forzada = 0;
-
     // widgets
     WidgetAssets widget_assets; // ids the shared widgets draw with, looked up once (a cache)
 };

@@ -170,7 +170,6 @@ inline constexpr std::array global_fields = {
     GlobalField{"aventura_flag_victoria_excepcional", &Global::aventura_flag_victoria_excepcional},
     GlobalField{"aventura_cosas_quemandose", &Global::aventura_cosas_quemandose},
     GlobalField{"aventura_goles_entrados", &Global::aventura_goles_entrados},
-    GlobalField{"interrupcion_forzada", &Global::interrupcion_forzada},
 };
 
 /// Calls f(field, value) for each row, value being the global itself (const when `g` is).
