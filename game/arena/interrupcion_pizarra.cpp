@@ -52,6 +52,10 @@ bool pregunta_valida(const Pregunta& p) {
     }
 }
 
+bool pregunta_oculta(const Pregunta& p, std::string_view modo) {
+    return p.num1 < 5 && p.num2 < 5 && modo != "2J-Combate-Online";
+}
+
 std::string texto_pregunta(const Pregunta& p) {
     return std::to_string(p.num1) + " " + std::string(signo_operacion(p.codigo_op_send)) + " " +
            std::to_string(p.num2) + "\n= ???";
@@ -122,7 +126,7 @@ void interrupcion5::on_create() {
     texto = texto_pregunta(p);
     frames_restantes = frames_pizarra;
     time = 10;
-    if (num1 < 5 && num2 < 5 && global().modo_juego_nombre != "2J-Combate-Online") {
+    if (pregunta_oculta(p, global().modo_juego_nombre)) {
         texto2 = texto;
         texto = texto_oculto;
         trolleo = 1;

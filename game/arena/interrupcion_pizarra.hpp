@@ -31,6 +31,8 @@ inline constexpr double radio_salvado = 100;
 [[nodiscard]] std::string_view signo_operacion(int codigo_op_send);
 /// Whether the operands fit the operator's ranges (+ 0-11 each; - 10-19 and 0-9; x 0-10 each).
 [[nodiscard]] bool pregunta_valida(const Pregunta& p);
+/// Whether a question is held back: both operands below 5, outside a LAN battle.
+[[nodiscard]] bool pregunta_oculta(const Pregunta& p, std::string_view modo);
 /// The board's text: "7 x 3", a line break, "= ???".
 [[nodiscard]] std::string texto_pregunta(const Pregunta& p);
 /// The pairs (1,2), (1,3), (1,4), (2,3), (2,4), (3,4) in order: where the two answers are equal

@@ -417,6 +417,12 @@ void CTRL_nivel::reanudar_partida() {
     liberar_banner();
 }
 
+void CTRL_nivel::bandera_interrupcion_del_host(int bandera) {
+    if (!is_lan_client(global()) || bandera != 0 || warning == 0) return;
+    warning = 0;
+    liberar_banner();
+}
+
 void CTRL_nivel::on_step() {
     if (warning != 1 && warning != 2) return;
     time_warning += 2;

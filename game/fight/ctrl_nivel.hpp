@@ -63,6 +63,10 @@ class CTRL_nivel : public Object {
 
     /// The resume operation every interruption runs when it ends.
     void reanudar_partida();
+    /// On the LAN client, for the packet handler: the host's interruption flag as received.
+    /// When it has fallen to 0 while `warning` is up, the client's part of the resume runs
+    /// (`warning` 0, the banner released); running it twice is harmless.
+    void bandera_interrupcion_del_host(int bandera);
 
     static constexpr int timer_props = 0, timer_azar = 1, timer_caja = 2, timer_pinchos = 3,
                          timer_bombas = 4, timer_colisionando = 5, timer_cajas_premio = 6,
