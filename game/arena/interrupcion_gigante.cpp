@@ -154,9 +154,14 @@ void interrupcion2::on_alarm(int i) {
             player_model* ganador = nullptr;
             if (p1savings > p2savings) ganador = world().first<player1>();
             if (p2savings > p1savings) ganador = world().first<player2>();
-            // Whatever it held before: the ring, for 600 frames, and one ring body.
+            // Whatever it held before: the ring for 600 frames, with a ring body only if none
+            // follows it already (a second body would make two rings).
             if (ganador) {
-                if (ganador->powerup != 1) ganador->powerup = 0;
+                bool con_cuerpo = false;
+                world().each<bloque_colision_powerup1>([&](bloque_colision_powerup1& b) {
+                    con_cuerpo = con_cuerpo || b.seguir == ganador->id();
+                });
+                ganador->powerup = con_cuerpo ? 1 : 0;
                 ganador->dar_anillo();
             }
         }

@@ -100,15 +100,17 @@ TEST(Interrupciones, EachEndsOnItsFrameAndHandsTheMatchBack) {
     }
 }
 
-TEST(Interrupciones, TheCampaignCrossAndQuizEndWithoutResuming) {
+TEST(Interrupciones, TheCampaignCrossAndQuizStartAtGoAndEndWithoutResuming) {
     for (int k : {4, 5}) {
         SCOPED_TRACE(k);
-        Partida p("Aventura");
+        Partida p("Aventura", [&](game::Global& g) {
+            (k == 4 ? g.aventura_XdeFuego : g.aventura_spawn_pizarra_matematica) = 1;
+        });
         p.hasta_go();
+        EXPECT_TRUE(game::hay_interrupcion(p.w()));
         game::CTRL_nivel& c = p.ctrl();
         for (int t = 0; t < 11; ++t)
             c.alarm[t] = -1;
-        game::crear_interrupcion(p.w(), k);
         p.h.step(1300);
         EXPECT_FALSE(game::hay_interrupcion(p.w()));
         EXPECT_EQ(c.alarm[8], -1) << "no WARNING follows in the campaign";
