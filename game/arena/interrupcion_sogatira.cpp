@@ -121,6 +121,10 @@ void interrupcion6::on_step() {
     if (gl.modo_juego_nombre == "2J-Combate-Online" && !is_lan_client(gl) && b->x < ancla2 - 2)
         rel1 = 1;
     if (gl.modo_juego_nombre == "2J-Combate-CPU") rel1 = 1;
+    if (game().is_android())
+        for (int dev = 0; dev < 2; ++dev)
+            if (in.device_released(dev, tb::MouseButton::Left))
+                (in.device_gui_x(dev) < gl.game_width / 2.0 ? rel1 : rel2) = 1;
     // 2. The pull cycle.
     if (turno == 0) {
         const bool tira2 = b->x < ancla2 && rel1 == 1;

@@ -425,6 +425,25 @@ TEST(Interrupciones, AHeldKeyNeverPullsAndEachReleaseArmsOnePull) {
     EXPECT_EQ(t->rel2, 0);
 }
 
+TEST(Interrupciones, OnAndroidATouchReleasedOnEachHalfArmsThatSidesPull) {
+    tbtest::GameOptions o;
+    o.platform = tb::io::Platform::Android;
+    Partida p("2J-Combate-Offline", {}, o);
+    p.hasta_go();
+    auto* t = p.w().spawn<game::interrupcion6>(0, 0);
+    t->turno = 3; // waiting: the arming alone is seen
+    t->alarm[game::interrupcion6::timer_volver] = -1;
+    const int f = static_cast<int>(p.h.frame());
+    const std::string d = std::to_string(f + 1), u = std::to_string(f + 2);
+    p.h.script(d + " touch 0 down 900 300\n" + u + " touch 0 up\n" + u + " touch 1 down 100 300\n" +
+               std::to_string(f + 3) + " touch 1 up\n");
+    p.h.step(2);
+    EXPECT_EQ(t->rel2, 1) << "the right half arms player 1";
+    EXPECT_EQ(t->rel1, 0);
+    p.h.step();
+    EXPECT_EQ(t->rel1, 1) << "the second touch, on the left half, arms player 2";
+}
+
 TEST(Interrupciones, AGhostComesBackCagedWithItsLivesWhenTheTugStarts) {
     Interrupcion s;
     s.p.p2()->instance_destroy();
