@@ -106,7 +106,7 @@ void interrupcion5::on_create() {
     x = w.room_width / 2.0;
     y = 100;
     depth = -90;
-    sprite_index = g.sprite("spr_pizarra");
+    sprite_index = g.sprite("spr_pizarra_matematicas");
     Pregunta p;
     p.codigo_op_send = r.irandom(2);
     if (p.codigo_op_send == 0) {

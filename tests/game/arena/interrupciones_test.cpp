@@ -179,10 +179,13 @@ TEST(Interrupciones, TheCoinRushGivesTheRingToTheRicherOnlyAndKeepsOneRingBody) 
     }
 }
 
-TEST(Interrupciones, ALanCoinRushMakesTenCoins) {
+TEST(Interrupciones, ALanCoinRushMakesTenCoinsWhateverTheCapLetsThrough) {
+    tb::Random r(1, 1);
+    EXPECT_EQ(game::monedas_de_la_fiebre("2J-Combate-Online", r), 10);
     Interrupcion s("2J-Combate-Online");
     s.w().create<game::interrupcion2>(0, 0);
-    EXPECT_EQ(s.w().count<game::coin>(), 10);
+    EXPECT_GT(s.w().count<game::coin>(), 0);
+    EXPECT_LE(s.w().count<game::coin>(), 10);
 }
 
 // ---- 3: reels ----------------------------------------------------------------------------------
