@@ -36,10 +36,7 @@ constexpr std::array<std::array<int, 2>, 4> temblores{{{1, 0}, {-1, 0}, {0, 1}, 
 // ---- interrupcion7 -----------------------------------------------------------------------------
 
 void interrupcion7::on_create() {
-    if (!interrupcion_admitida(*this)) {
-        terminar_interrupcion(*this);
-        return;
-    }
+    if (!interrupcion_admitida(*this, *this, 13)) return;
     sprite_index = game().sprite("spr_cohete");
     if (sprite_index == tb::no_sprite) set_shape(tb::Shape::box(-40, -14, 40, 14));
     depth = -900; // its trail shows in front of everything
@@ -194,11 +191,13 @@ void interrupcion7::on_draw(tb::Canvas& c) {
 }
 
 void interrupcion7::on_destroy() {
+    delete_from_array(*this);
     game().play(game().sound("sfx_explosion"));
     estela_.vaciar();
 }
 
 void interrupcion7::hash_state(tb::StateHasher& h) const {
+    hash_sincronizado(h);
     h.field("new_dir", new_dir);
     h.field("image_angle", image_angle);
     h.field("temblar", temblar);
@@ -238,6 +237,7 @@ void interrupcion8::on_alarm(int i) {
 }
 
 void interrupcion8b::on_create() {
+    if (!interrupcion_admitida(*this, *this, 14, false)) return;
     Game& g = game();
     g.play(g.sound("sfx_firework"));
     sprite_index = g.sprite("spr_fuego_artificial");
@@ -274,6 +274,15 @@ void interrupcion8b::on_collision(tb::Instance& other) {
     instance_destroy();
 }
 
+void interrupcion8b::on_destroy() {
+    delete_from_array(*this);
+    estela_.vaciar();
+}
+
+void interrupcion8b::hash_state(tb::StateHasher& h) const {
+    hash_sincronizado(h);
+}
+
 std::span<const tb::KindId> interrupcion8b::collides_with() const {
     return combatientes;
 }
@@ -281,10 +290,7 @@ std::span<const tb::KindId> interrupcion8b::collides_with() const {
 // ---- interrupcion9 -----------------------------------------------------------------------------
 
 void interrupcion9::on_create() {
-    if (!interrupcion_admitida(*this)) {
-        terminar_interrupcion(*this);
-        return;
-    }
+    if (!interrupcion_admitida(*this, *this, 11)) return;
     Game& g = game();
     g.play(g.sound("sfx_curse"));
     sprite_index = g.sprite("spr_maldicion");
@@ -387,6 +393,7 @@ void interrupcion9::on_draw(tb::Canvas& c) {
 }
 
 void interrupcion9::on_destroy() {
+    delete_from_array(*this);
     game().audio().stop(game().sound("sfx_curse2"));
     chispas_.vaciar();
 }
@@ -396,6 +403,7 @@ std::span<const tb::KindId> interrupcion9::collides_with() const {
 }
 
 void interrupcion9::hash_state(tb::StateHasher& h) const {
+    hash_sincronizado(h);
     h.field("frames_restantes", frames_restantes);
     h.field("angulo", angulo);
     h.field("parpadeo", parpadeo);

@@ -14,6 +14,7 @@
 
 #include "game/arena/clases.hpp"
 #include "game/arena/estela.hpp"
+#include "game/online/registro/registro_partida.hpp"
 
 namespace game {
 
@@ -22,7 +23,7 @@ inline constexpr int intentos_entrada_cohete = 200;
 inline constexpr int max_fuegos = 6;
 inline constexpr int frames_maldicion = 900;
 
-class interrupcion7 : public objeto_mortal {
+class interrupcion7 : public objeto_mortal, public Sincronizado {
     TB_KIND(interrupcion7, objeto_mortal, 4108)
   public:
     /// Looks for a clear entry above or below the room, starts drifting in, registers.
@@ -69,20 +70,22 @@ class interrupcion8 : public Object {
     int acabar = 0;
 };
 
-class interrupcion8b : public objeto_mortal {
+class interrupcion8b : public objeto_mortal, public Sincronizado {
     TB_KIND(interrupcion8b, objeto_mortal, 4110)
   public:
     void on_create() override;
     void on_step() override;
     void on_draw(tb::Canvas& c) override;
     void on_collision(tb::Instance& other) override;
+    void on_destroy() override;
     [[nodiscard]] std::span<const tb::KindId> collides_with() const override;
+    void hash_state(tb::StateHasher& h) const override;
 
   private:
     Estela estela_{64};
 };
 
-class interrupcion9 : public Object {
+class interrupcion9 : public Object, public Sincronizado {
     TB_KIND(interrupcion9, Object, 4111)
   public:
     void on_create() override;

@@ -20,10 +20,7 @@ constexpr double medio_gigante = 24; // half the body of a stage look without it
 // ---- interrupcion1 -----------------------------------------------------------------------------
 
 void interrupcion1::on_create() {
-    if (!interrupcion_admitida(*this)) {
-        terminar_interrupcion(*this);
-        return;
-    }
+    if (!interrupcion_admitida(*this, *this, 7)) return;
     tb::World& w = world();
     escenario = global().escenario_skin;
     const AspectoGigante& a = aspecto_gigante(escenario);
@@ -67,7 +64,12 @@ void interrupcion1::on_draw(tb::Canvas& c) {
                     tb::make_color_rgb(0xf2, 0x8c, 0x28), aspecto_gigante(escenario).sprite);
 }
 
+void interrupcion1::on_destroy() {
+    delete_from_array(*this);
+}
+
 void interrupcion1::hash_state(tb::StateHasher& h) const {
+    hash_sincronizado(h);
     h.field("sentido", sentido);
     h.field("grito", grito);
     h.field("fade", fade.value());

@@ -15,6 +15,7 @@
 
 #include "engine/core/steps.hpp"
 #include "game/arena/clases.hpp"
+#include "game/online/registro/registro_partida.hpp"
 
 namespace game {
 
@@ -49,7 +50,7 @@ inline constexpr std::array<AspectoGigante, 8> aspectos_gigantes{{
 /// The columns the giant object drops down, whatever the room's width.
 inline constexpr std::array<double, 4> columnas_gigante{160, 340, 520, 740};
 
-class interrupcion1 : public objeto_mortal {
+class interrupcion1 : public objeto_mortal, public Sincronizado {
     TB_KIND(interrupcion1, objeto_mortal, 4101)
   public:
     /// Registers, takes the stage's look at six times its size, picks its column and sense.
@@ -57,6 +58,7 @@ class interrupcion1 : public objeto_mortal {
     /// Once per frame: turns, cries once past y -400, counts the fade once below the room.
     void on_step() override;
     void on_draw(tb::Canvas& c) override;
+    void on_destroy() override;
     void hash_state(tb::StateHasher& h) const override;
 
     /// The registry's extra: the rotation, 0 to 359.

@@ -71,13 +71,7 @@ bool laser_haz::dibujar_haz(tb::Canvas& c, double a) {
 // ---- interrupcion4 -----------------------------------------------------------------------------
 
 void interrupcion4::on_create() {
-    if (!interrupcion_admitida(*this)) {
-        if (global().modo_juego_nombre != "Aventura")
-            terminar_interrupcion(*this);
-        else
-            instance_destroy();
-        return;
-    }
+    if (!interrupcion_admitida(*this, *this, 10, global().modo_juego_nombre != "Aventura")) return;
     Game& g = game();
     tb::World& w = world();
     g.play(g.sound("sfx_laser1"), true);
@@ -183,10 +177,12 @@ void interrupcion4::on_draw(tb::Canvas& c) {
 }
 
 void interrupcion4::on_destroy() {
+    delete_from_array(*this);
     parar_lasers(game());
 }
 
 void interrupcion4::hash_state(tb::StateHasher& h) const {
+    hash_sincronizado(h);
     h.field("angulo", angulo);
     h.field("rot_speed", rot_speed.value());
     h.field("rot_direction", rot_direction);

@@ -11,6 +11,7 @@
 
 #include "engine/core/steps.hpp"
 #include "game/arena/clases.hpp"
+#include "game/online/registro/registro_partida.hpp"
 
 namespace game {
 
@@ -35,7 +36,7 @@ class laser_haz : public objeto_mortal {
     void situar(double a);
 };
 
-class interrupcion4 : public laser_haz {
+class interrupcion4 : public laser_haz, public Sincronizado {
     TB_KIND(interrupcion4, laser_haz, 4104)
   public:
     void on_create() override;

@@ -93,13 +93,7 @@ void interrupcion5::poner_pregunta(const Pregunta& p) {
 }
 
 void interrupcion5::on_create() {
-    if (!interrupcion_admitida(*this)) {
-        if (global().modo_juego_nombre != "Aventura")
-            terminar_interrupcion(*this);
-        else
-            instance_destroy();
-        return;
-    }
+    if (!interrupcion_admitida(*this, *this, 12, global().modo_juego_nombre != "Aventura")) return;
     tb::World& w = world();
     Game& g = game();
     tb::Random& r = w.rng();
@@ -236,10 +230,12 @@ void interrupcion5::on_alarm(int i) {
 }
 
 void interrupcion5::on_destroy() {
+    delete_from_array(*this);
     game().audio().stop(game().sound("sfx_tiktok"));
 }
 
 void interrupcion5::hash_state(tb::StateHasher& h) const {
+    hash_sincronizado(h);
     h.field("hazar", hazar);
     h.field("codigo_op_send", codigo_op_send);
     h.field("num1", num1);

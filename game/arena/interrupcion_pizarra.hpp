@@ -16,6 +16,7 @@
 
 #include "engine/core/steps.hpp"
 #include "game/online/registro/extras.hpp"
+#include "game/online/registro/registro_partida.hpp"
 #include "game/shell/game.hpp"
 
 namespace game {
@@ -41,7 +42,7 @@ void reparar_choques(std::array<int, 4>& sol, int hazar, int sol_real);
 /// The centre of circle n (1 to 4) in a room of w x h.
 [[nodiscard]] std::array<double, 2> centro_circulo(int n, double w, double h);
 
-class interrupcion5 : public Object {
+class interrupcion5 : public Object, public Sincronizado {
     TB_KIND(interrupcion5, Object, 4106)
   public:
     /// Moves to the board's place, draws a question and the answers, plays the board's sound.

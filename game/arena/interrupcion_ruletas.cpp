@@ -23,14 +23,15 @@ int bolas_del_premio(std::string_view modo) {
 }
 
 void interrupcion3::on_create() {
+    // A refused reel is destroyed by the registry; its destroy step hands the match back once
+    // no reel is left.
+    if (!interrupcion_admitida(*this, *this, 8, false)) return;
     Game& g = game();
     set_shape(tb::Shape::box(-50, -50, 50, 50));
     depth = -80;
     premio = {g.sprite("spr_premio_pinchos"), g.sprite("spr_premio_anillo"),
               g.sprite("spr_premio_confusion")};
     sprite_index = g.sprite("spr_ruleta_marco");
-    registrada_ = interrupcion_admitida(*this);
-    if (!registrada_) instance_destroy(); // the destroy step hands the match back if it is the last
 }
 
 void interrupcion3::avanzar() {
@@ -118,6 +119,7 @@ void interrupcion3::pagar() {
 }
 
 void interrupcion3::on_destroy() {
+    delete_from_array(*this);
     parar_sonido(game());
     // This reel has already left the queries: none left means it was the last.
     if (en_host_u_offline(global()) && !world().any<interrupcion3>())
@@ -129,6 +131,7 @@ std::span<const tb::KindId> interrupcion3::collides_with() const {
 }
 
 void interrupcion3::hash_state(tb::StateHasher& h) const {
+    hash_sincronizado(h);
     h.field("k", k);
     h.field("i", i);
     h.field("vel", vel.value());

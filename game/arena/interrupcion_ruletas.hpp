@@ -11,6 +11,7 @@
 #include <span>
 
 #include "engine/core/steps.hpp"
+#include "game/online/registro/registro_partida.hpp"
 #include "game/shell/game.hpp"
 
 namespace game {
@@ -18,7 +19,7 @@ namespace game {
 /// The reel's window: 80 x 80 px; the picture scrolls from -80 to 80.
 inline constexpr int ventana_ruleta = 80;
 
-class interrupcion3 : public Object {
+class interrupcion3 : public Object, public Sincronizado {
     TB_KIND(interrupcion3, Object, 54)
   public:
     void on_create() override;
@@ -52,7 +53,6 @@ class interrupcion3 : public Object {
 
   private:
     void pagar();
-    bool registrada_ = false;
 };
 
 /// Spike balls a spike-ball prize makes: 7 in a LAN battle, else 20.

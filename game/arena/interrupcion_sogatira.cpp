@@ -57,10 +57,7 @@ Pesos pesos_tirones(int nclicks1, int nclicks2) {
 // ---- interrupcion6 -----------------------------------------------------------------------------
 
 void interrupcion6::on_create() {
-    if (!interrupcion_admitida(*this)) {
-        terminar_interrupcion(*this);
-        return;
-    }
+    if (!interrupcion_admitida(*this, *this, 15)) return;
     tb::World& w = world();
     depth = -40;
     // A waiting ghost comes back at once, with no life taken; player 2 first.
@@ -206,7 +203,12 @@ void interrupcion6::on_draw(tb::Canvas& c) {
     c.draw_set_color(tb::c_white);
 }
 
+void interrupcion6::on_destroy() {
+    delete_from_array(*this);
+}
+
 void interrupcion6::hash_state(tb::StateHasher& h) const {
+    hash_sincronizado(h);
     h.field("ventaja", ventaja);
     h.field("turno", turno);
     h.field("nclicks1", nclicks1);

@@ -14,6 +14,7 @@
 
 #include "engine/core/steps.hpp"
 #include "game/arena/clases.hpp"
+#include "game/online/registro/registro_partida.hpp"
 
 namespace game {
 
@@ -33,7 +34,7 @@ struct Pesos {
 };
 [[nodiscard]] Pesos pesos_tirones(int nclicks1, int nclicks2);
 
-class interrupcion6 : public Object {
+class interrupcion6 : public Object, public Sincronizado {
     TB_KIND(interrupcion6, Object, 4107)
   public:
     /// Revives the ghosts (player 2 first), places and stops both combatants, builds the cages
@@ -44,6 +45,7 @@ class interrupcion6 : public Object {
     void on_alarm(int i) override;
     /// The rope grips at each combatant.
     void on_draw(tb::Canvas& c) override;
+    void on_destroy() override;
     void hash_state(tb::StateHasher& h) const override;
 
     /// The registry's extra: `ventaja` + 10000.

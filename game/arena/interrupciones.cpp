@@ -11,9 +11,11 @@ bool en_host_u_offline(const Global& g) {
     return !is_lan_client(g);
 }
 
-bool interrupcion_admitida(Object& self) {
-    (void)self; // the match keeps no registry of its own yet: every interruption enters
-    return true;
+bool interrupcion_admitida(Object& self, Sincronizado& datos, int dni, bool reanudar) {
+    datos.dni = dni;
+    if (add_to_array(self, datos)) return true;
+    if (reanudar) reanudar_interrupcion(self.world());
+    return false;
 }
 
 void reanudar_interrupcion(tb::World& w) {

@@ -9,6 +9,7 @@
 // 9 curse).
 //
 // Sections: base helpers · making an interruption
+#include "game/online/registro/registro_partida.hpp"
 #include "game/shell/game.hpp"
 
 namespace game {
@@ -16,10 +17,12 @@ namespace game {
 /// Whether the match's deciding steps run here: every mode except the LAN client.
 [[nodiscard]] bool en_host_u_offline(const Global& g);
 
-/// Whether an interruption enters the match registry at its creation. The registry refuses only
-/// on a full LAN host; an interruption it refuses hands the match back at once (so the cycle and
-/// the top-ups go on) and goes.
-[[nodiscard]] bool interrupcion_admitida(Object& self);
+/// Enters an interruption (or a registered companion) in the match registry as kind `dni`, in its
+/// create handler. The registry refuses only in a full LAN match, and then destroys the object;
+/// a refused interruption hands the match back at once when `reanudar` is set (so the cycle and
+/// the top-ups go on). Returns whether it was kept.
+[[nodiscard]] bool interrupcion_admitida(Object& self, Sincronizado& datos, int dni,
+                                         bool reanudar = true);
 
 /// The resume step of an interruption that ends: `reanudar_partida` on the controller (the
 /// controller keeps its host-only part to itself), then the object goes.

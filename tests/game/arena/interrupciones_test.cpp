@@ -538,6 +538,8 @@ TEST(Interrupciones, TheLanClientRunsNoHostOnlyStepAndBreaksNobody) {
     Interrupcion s("2J-Combate-Online", [](game::Global& g) { g.servidor_cliente_online = 1; });
     s.w().create<game::interrupcion2>(0, 0);
     EXPECT_EQ(s.w().count<game::coin>(), 0) << "the host's coins arrive by the registry";
+    // The rest arrive as the client's copies of the host's objects.
+    game::registro_partida(s.w())->creando_copia = true;
     auto* l = s.w().spawn<game::interrupcion4>(0, 0);
     const double a = l->angulo;
     s.p.h.step(10);
@@ -572,6 +574,26 @@ TEST(Interrupciones, TheLanClientDropsTheWarningWhenTheHostsFlagFalls) {
     c.bandera_interrupcion_del_host(0);
     EXPECT_EQ(c.warning, 0);
     EXPECT_EQ(c.alarm[8], -1) << "the client starts no WARNING of its own";
+}
+
+TEST(Interrupciones, OneTheRegistryRefusesHandsTheMatchBackAtOnce) {
+    for (int k : {1, 4, 5, 6, 7, 9}) {
+        SCOPED_TRACE(k);
+        Interrupcion s("2J-Combate-Online");
+        while (s.w().instance_count() <= game::cap_objetos_lan)
+            s.w().create<game::objeto_mortal>(-5000, -5000); // a full room
+        game::crear_interrupcion(s.w(), k);
+        EXPECT_FALSE(game::hay_interrupcion(s.w()));
+        EXPECT_EQ(s.c().warning, 0);
+        EXPECT_GE(s.c().alarm[8], 1800) << "the next WARNING is due";
+    }
+    Interrupcion s("2J-Combate-Online");
+    while (s.w().instance_count() <= game::cap_objetos_lan)
+        s.w().create<game::objeto_mortal>(-5000, -5000);
+    s.c().alarm[game::CTRL_nivel::timer_cajas_premio] = 1;
+    s.p.h.step();
+    EXPECT_FALSE(s.w().any<game::interrupcion3>());
+    EXPECT_EQ(s.c().warning, 0) << "neither reel is left";
 }
 
 // ---- a battle through all nine -----------------------------------------------------------------
