@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/maths.hpp"
+#include "game/arena/efectos.hpp"
 #include "game/arena/interrupciones.hpp"
 #include "game/fight/player_model.hpp"
 #include "game/shell/widgets_text.hpp"
@@ -170,12 +171,6 @@ void interrupcion5::on_draw(tb::Canvas& c) {
                      std::to_string(std::max(0, static_cast<int>(std::ceil(time)))), 4);
     c.draw_set_halign(tb::HAlign::Left);
     c.draw_set_valign(tb::VAlign::Top);
-    if (destello > 0) {
-        c.draw_set_alpha(destello / 10.0);
-        c.draw_rectangle(0, 0, w, h, false);
-        c.draw_set_alpha(1);
-        --destello;
-    }
     // 5-7. The clock's logic and the verdict.
     --frames_restantes;
     time = frames_restantes / 60.0;
@@ -199,7 +194,7 @@ void interrupcion5::on_draw(tb::Canvas& c) {
 void interrupcion5::veredicto() {
     Game& g = game();
     tb::World& w = world();
-    destello = 10;
+    w.create<flash>(0, 0);
     for (int n = 1; n <= 4; ++n)
         vis[static_cast<std::size_t>(n - 1)] = n == hazar ? 1 : 0;
     const auto [cx, cy] = centro_circulo(hazar, w.room_width, w.room_height);

@@ -75,7 +75,6 @@ class interrupcion5 : public Object, public Sincronizado {
     int entrada_f = 0; // 0 growing in, 2 shrinking out
     int kill = 0;
     tb::Tenths escala = 0.1, alfa = 0;
-    int destello = 0; // frames of the white flash left
 
   private:
     void veredicto();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/arena/efectos.hpp"
 #include "game/arena/interrupciones.hpp"
 #include "game/fight/partida.hpp"
 #include "game/fight/player_model.hpp"
@@ -80,7 +81,7 @@ void interrupcion6::on_create() {
         }
     columna = w.create<interrupcion6c>(w.room_width / 2.0, ay);
     colocar();
-    destello = 10;
+    w.create<flash>(0, 0);
 }
 
 void interrupcion6::colocar() {
@@ -137,6 +138,8 @@ void interrupcion6::on_step() {
             ++nclicks2;
         }
         if ((tira1 || tira2) && !g.audio().is_playing(cuerda)) g.play(cuerda);
+        if (tira2) w.create<gotas_sudor>(b->x, b->y);
+        if (tira1) w.create<gotas_sudor>(a->x, a->y);
         int cambio = cambio_tirones(tira2, tira1, beneficia1, beneficia2);
         if (is_lan_client(gl)) cambio = 0;
         ventaja += cambio;
@@ -192,13 +195,6 @@ void interrupcion6::on_draw(tb::Canvas& c) {
         }
         ultima_x1 = a->x;
         ultima_x2 = b->x;
-    }
-    if (destello > 0) {
-        c.draw_set_color(tb::c_white);
-        c.draw_set_alpha(destello / 10.0);
-        c.draw_rectangle(0, 0, w.room_width, w.room_height, false);
-        c.draw_set_alpha(1);
-        --destello;
     }
     c.draw_set_color(tb::c_white);
 }

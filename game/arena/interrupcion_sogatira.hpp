@@ -65,7 +65,6 @@ class interrupcion6 : public Object, public Sincronizado {
     std::array<tb::Handle, 8> paredes{};
     std::array<double, 8> paredes_x{};
     tb::Handle columna{};
-    int destello = 0;
 
   private:
     void terminar();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/maths.hpp"
+#include "game/arena/efectos.hpp"
 #include "game/arena/interrupciones.hpp"
 #include "tests/game/fight/match_fixture.hpp"
 
@@ -358,6 +359,7 @@ TEST(Interrupciones, TheVerdictFallsOnFrame600AndSparesWhoeverIsWithin100Px) {
         }
     }
     EXPECT_EQ(q->kill, 1);
+    EXPECT_TRUE(s.w().any<game::flash>());
     EXPECT_EQ(s.p.p1()->despedazarse, 0);
     EXPECT_EQ(s.p.p2()->despedazarse, 1);
     EXPECT_EQ(q->vis[static_cast<std::size_t>(q->hazar - 1)], 1);
@@ -425,6 +427,7 @@ TEST(Interrupciones, AHeldKeyNeverPullsAndEachReleaseArmsOnePull) {
         p1->x = 3 * 1072 / 4.0 + t->ventaja + 5;
     }
     EXPECT_EQ(t->nclicks2, 1) << "one release, one pull";
+    EXPECT_TRUE(s.w().any<game::gotas_sudor>()) << "the puller sweats";
     EXPECT_EQ(t->rel2, 0);
 }
 
