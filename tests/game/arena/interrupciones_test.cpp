@@ -626,4 +626,31 @@ TEST(Interrupciones, ACpuBattleGoesThroughEachOfTheNineAndPlaysOn) {
     }
 }
 
+TEST(Interrupciones, TheCpuReachesTheRightCircleAndASafeSpot) {
+    for (int k : {5, 4}) {
+        SCOPED_TRACE(k);
+        Partida p("2J-Combate-CPU");
+        p.hasta_go();
+        game::CTRL_nivel& c = p.ctrl();
+        c.interrupcion_forzada = k;
+        c.alarm[game::CTRL_nivel::timer_warning] = 1;
+        ASSERT_TRUE(p.h.run_until(400, [&] { return c.warning == 2; }));
+        if (k == 5) {
+            auto* q = p.w().first<game::interrupcion5>();
+            ASSERT_NE(q, nullptr);
+            ASSERT_TRUE(p.h.run_until(620, [&] { return q->kill == 1; }));
+            ASSERT_NE(p.p2(), nullptr);
+            EXPECT_EQ(p.p2()->despedazarse, 0) << "the CPU stood in the right circle";
+        } else {
+            // Live from frame 139; 300 frames later the CPU still stands between the beams.
+            p.h.step(440);
+            ASSERT_NE(p.p2(), nullptr);
+            EXPECT_EQ(p.p2()->despedazarse, 0);
+            const auto* sitio = p.w().nearest<game::interrupcion4c>(p.p2()->x, p.p2()->y);
+            ASSERT_NE(sitio, nullptr);
+            EXPECT_LT(tb::point_distance(sitio->x, sitio->y, p.p2()->x, p.p2()->y), 80);
+        }
+    }
+}
+
 } // namespace
