@@ -565,6 +565,18 @@ TEST(Interrupciones, TheLanClientRunsNoHostOnlyStepAndBreaksNobody) {
     EXPECT_EQ(r->k, 2);
 }
 
+TEST(Interrupciones, OnTheLanClientTheFirstCoinToArriveMakesTheRush) {
+    Interrupcion s("2J-Combate-Online", [](game::Global& g) { g.servidor_cliente_online = 1; });
+    game::registro_partida(s.w())->creando_copia = true;
+    s.p.p1()->ahorros = 4;
+    s.w().create<game::coin>(300, 300);
+    EXPECT_EQ(s.w().count<game::interrupcion2>(), 1);
+    EXPECT_EQ(s.p.p1()->ahorros, 0);
+    s.w().create<game::coin>(400, 300);
+    EXPECT_EQ(s.w().count<game::interrupcion2>(), 1);
+    EXPECT_EQ(s.w().count<game::coin>(), 2) << "the client's rush makes no coins of its own";
+}
+
 TEST(Interrupciones, TheLanClientDropsTheWarningWhenTheHostsFlagFalls) {
     Interrupcion s("2J-Combate-Online", [](game::Global& g) { g.servidor_cliente_online = 1; });
     game::CTRL_nivel& c = s.c();
