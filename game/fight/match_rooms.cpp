@@ -8,6 +8,7 @@
 #include "game/characters/lista_modelo.hpp"
 #include "game/characters/personajes_internos.hpp"
 #include "game/fight/ctrl_nivel.hpp"
+#include "game/fight/fin_del_juego.hpp"
 #include "game/fight/fin_review.hpp"
 #include "game/fight/niveles.hpp"
 #include "game/shell/fades.hpp"
@@ -69,6 +70,13 @@ bool preparar_partida(Game& game, std::string_view modo, std::string_view nivel)
 
 void register_match_rooms(Game& game) {
     game.get_nivel = get_nivel;
+    // The challenge result celebrates and mourns with the end of match's own objects.
+    game.hooks.objetos_por_nombre["confeti"] = [](tb::World& w, double x, double y) {
+        return w.create<confeti>(x, y);
+    };
+    game.hooks.objetos_por_nombre["tristeza_perdedor"] = [](tb::World& w, double x, double y) {
+        return w.create<tristeza_perdedor>(x, y);
+    };
     if (game.world.room_id("rm_play") == tb::no_room) {
         tb::RoomDef d;
         d.name = "rm_play";

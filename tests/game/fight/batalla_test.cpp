@@ -10,6 +10,7 @@
 
 #include "game/arena/interrupciones.hpp"
 #include "game/characters/carpeta_personaje.hpp"
+#include "game/fight/fin_del_juego.hpp"
 #include "game/fight/partida.hpp"
 #include "tests/game/fight/match_fixture.hpp"
 
@@ -81,6 +82,7 @@ struct Corrida {
     std::unique_ptr<Partida> p;
     Marcador m;
     bool termino = false;
+    std::shared_ptr<int> monedas = std::make_shared<int>(0); // the front end's coin adder, counted
 };
 
 Corrida correr(const char* modo, std::uint32_t semilla, bool dos,
@@ -90,6 +92,7 @@ Corrida correr(const char* modo, std::uint32_t semilla, bool dos,
     Partida& p = *r.p;
     p.w().rng().reseed(semilla);
     personajes(p);
+    p.h.game->hooks.sumador_monedas_menus = [m = r.monedas](tb::World&) { ++*m; };
     p.h.script(guion(p.h.frame() + 1, dos));
     int vidas_cpu = 7;
     r.termino = p.h.run_until(presupuesto, [&] {
@@ -105,6 +108,19 @@ Corrida correr(const char* modo, std::uint32_t semilla, bool dos,
     return r;
 }
 
+// The end of a match as both battles must leave it: one judging end object, the controller's
+// random, crate and WARNING timers stopped, and after its effect frame the winner's confetti
+// or the loser's veil.
+void comprobar_final(Partida& p) {
+    ASSERT_TRUE(p.h.run_until(5, [&] { return game::fin_existe(p.w()); }));
+    p.h.step(3);
+    EXPECT_EQ(p.w().count<game::fin_del_juego>(), 1);
+    const game::CTRL_nivel& c = p.ctrl();
+    for (int t : {game::CTRL_nivel::timer_azar, game::CTRL_nivel::timer_caja,
+                  game::CTRL_nivel::timer_warning})
+        EXPECT_EQ(c.alarm[static_cast<std::size_t>(t)], -1) << "timer " << t;
+}
+
 TEST(Batalla, TwoPlayersOnOneKeyboardFinish) {
     Corrida r;
     for (std::uint32_t semilla = 2026; semilla < 2046; ++semilla) {
@@ -115,6 +131,9 @@ TEST(Batalla, TwoPlayersOnOneKeyboardFinish) {
     Partida& p = *r.p;
     EXPECT_TRUE(r.m.warning) << "no seed gave a battle that lasted to a WARNING";
     EXPECT_NE(p.ctrl().vidas1 < 0, p.ctrl().vidas2 < 0) << "one side is out";
+    comprobar_final(p);
+    EXPECT_EQ(*r.monedas, 1) << "a battle on one device always gives its coin, once";
+    EXPECT_GT(p.w().count<game::confeti>(), 0);
 }
 
 TEST(Batalla, APlayerAgainstTheCpuFinishesThroughAWarningAndAnInterruption) {
@@ -134,6 +153,12 @@ TEST(Batalla, APlayerAgainstTheCpuFinishesThroughAWarningAndAnInterruption) {
     if (p.ctrl().vidas2 >= 0) {
         EXPECT_NE(p.p2(), nullptr) << "the CPU is alive at the end";
     }
+    const bool cpu_fuera = p.ctrl().vidas2 < 0;
+    comprobar_final(p);
+    EXPECT_EQ(*r.monedas, cpu_fuera ? 1 : 0) << "the coin only for beating the CPU";
+    EXPECT_EQ(p.g().easter_egg_hard_mode_cpu, cpu_fuera ? 1 : 0);
+    EXPECT_EQ(p.w().count<game::confeti>() > 0, cpu_fuera);
+    EXPECT_EQ(p.w().count<game::tristeza_perdedor>() > 0, !cpu_fuera);
 }
 
 } // namespace
