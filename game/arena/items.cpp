@@ -127,6 +127,9 @@ void coin::on_create() {
     image_speed = 0;
     set_shape(tb::Shape::circle(0, 0, 16));
     depth = 100;
+    // On the LAN client the coin rush is made by its first coin to arrive from the host.
+    if (is_lan_client(global()) && !world().any<interrupcion2>())
+        world().create<interrupcion2>(0, 0);
 }
 
 void coin::on_step() {

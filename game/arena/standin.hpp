@@ -12,7 +12,5 @@ class Game;
 /// A filled disc of radius r with an ink outline and the label centred on it.
 void dibujar_standin(Game& g, tb::Canvas& c, double x, double y, double r, tb::Color fill,
                      std::string_view label);
-/// A translucent panel across the top of the arena naming a running interruption.
-void dibujar_panel_interrupcion(Game& g, tb::Canvas& c, std::string_view label, int frames_left);
 
 } // namespace game

@@ -399,6 +399,8 @@ void CTRL_nivel::empezar_interrupcion() {
     // A fresh seed drawn from the game's own stream, so a replay draws the same one.
     r.reseed(r.next_u32());
     ultima_interrupcion = r.irandom_range(1, 9);
+    if (interrupcion_forzada >= 1 && interrupcion_forzada <= 9)
+        ultima_interrupcion = interrupcion_forzada; // the draw is still taken
     if (ultima_interrupcion == 3)
         alarm[timer_cajas_premio] = 1;
     else
@@ -414,6 +416,12 @@ void CTRL_nivel::reanudar_partida() {
         alarm[timer_warning] = retraso(1800, 240);
         se_va_a_haber_una_interrupcion1 = 0;
     }
+    liberar_banner();
+}
+
+void CTRL_nivel::bandera_interrupcion_del_host(int bandera) {
+    if (!is_lan_client(global()) || bandera != 0 || warning == 0) return;
+    warning = 0;
     liberar_banner();
 }
 

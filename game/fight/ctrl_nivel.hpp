@@ -71,6 +71,10 @@ class CTRL_nivel : public Object, public ConRegistroPartida {
 
     /// The resume operation every interruption runs when it ends.
     void reanudar_partida();
+    /// On the LAN client, for the packet handler: the host's interruption flag as received.
+    /// When it has fallen to 0 while `warning` is up, the client's part of the resume runs
+    /// (`warning` 0, the banner released); running it twice is harmless.
+    void bandera_interrupcion_del_host(int bandera);
 
     static constexpr int timer_props = 0, timer_azar = 1, timer_caja = 2, timer_pinchos = 3,
                          timer_bombas = 4, timer_colisionando = 5, timer_cajas_premio = 6,
@@ -99,6 +103,8 @@ class CTRL_nivel : public Object, public ConRegistroPartida {
     int mins_p2 = 0, segs_p2 = 0, mili_p2 = 0;
     /// The interruption picked by the last timer 7 (1 to 9; 0 none yet).
     int ultima_interrupcion = 0;
+    /// Test seam (reviews, tests): the interruption timer 7 picks, 1 to 9; 0 a random one.
+    int interrupcion_forzada = 0;
 
   private:
     /// The HUD's pictures and fonts, looked up once at creation.

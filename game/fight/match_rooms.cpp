@@ -6,6 +6,7 @@
 #include "game/arena/decorados.hpp"
 #include "game/arena/boss5_review.hpp"
 #include "game/arena/jefe_review.hpp"
+#include "game/arena/interrupciones_review.hpp"
 #include "game/characters/lista_modelo.hpp"
 #include "game/characters/personajes_internos.hpp"
 #include "game/fight/ctrl_nivel.hpp"
@@ -114,6 +115,7 @@ void register_match_rooms(Game& game) {
         d.populate = [](tb::World& w) { w.create<fight_review>(0, 0); };
         game.world.add_room(std::move(d));
     }
+    register_interrupciones_review(game);
 #endif
 }
 

@@ -26,8 +26,8 @@ TEST(RegistroArena, TheHostListsItsPropsByKindAndEmptiesTheSlotWhenOneGoes) {
     ASSERT_NE(r.tabla, nullptr);
     const tb::Handle h6 = game::crear_por_dni(*r.tabla, p.w(), 6, -1000, -1000);
     EXPECT_TRUE(p.w().get<game::objeto_bola_pinchos>(h6));
-    const tb::Handle h12 = game::crear_por_dni(*r.tabla, p.w(), 12, -1000, -1000);
-    EXPECT_TRUE(p.w().get<game::objeto_rebotador>(h12));
+    const tb::Handle h9 = game::crear_por_dni(*r.tabla, p.w(), 9, -1000, -1000);
+    EXPECT_TRUE(p.w().get<game::objeto_rebotador>(h9)) << "9, the coin rush, has no row";
 }
 
 TEST(RegistroArena, OfflinePropsTakeNumbersButNoSlots) {

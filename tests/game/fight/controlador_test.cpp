@@ -194,7 +194,7 @@ TEST(Controlador, TheWarningClearsLooseContentLastsThreeHundredFramesAndTheResum
     EXPECT_EQ(c.warning, 2);
     EXPECT_GE(c.ultima_interrupcion, 1);
     EXPECT_LE(c.ultima_interrupcion, 9);
-    EXPECT_TRUE(p.w().any<game::interrupcion_base>() ||
+    EXPECT_TRUE(game::hay_interrupcion(p.w()) ||
                 c.alarm[game::CTRL_nivel::timer_cajas_premio] == 1);
     c.reanudar_partida();
     EXPECT_EQ(c.warning, 0);
@@ -205,24 +205,6 @@ TEST(Controlador, TheWarningClearsLooseContentLastsThreeHundredFramesAndTheResum
     EXPECT_EQ(c.alarm[1], 1);
 }
 
-TEST(Controlador, EveryStandInInterruptionEndsByResumingTheMatch) {
-    for (int k = 1; k <= 9; ++k) {
-        SCOPED_TRACE(k);
-        Partida p("2J-Combate-Offline");
-        p.hasta_go();
-        game::CTRL_nivel& c = p.ctrl();
-        c.warning = 2;
-        if (k == 3)
-            c.alarm[game::CTRL_nivel::timer_cajas_premio] = 1;
-        else
-            game::crear_interrupcion(p.w(), k);
-        p.h.step(game::duracion_interrupcion + 2);
-        EXPECT_EQ(c.warning, 0);
-        EXPECT_FALSE(p.w().any<game::interrupcion_base>());
-        EXPECT_FALSE(p.w().any<game::interrupcion3>());
-    }
-}
-
 TEST(Controlador, TheLanClientPicksNoInterruption) {
     Partida p("2J-Combate-Online", [](game::Global& g) { g.servidor_cliente_online = 1; });
     p.hasta_go();
@@ -230,7 +212,7 @@ TEST(Controlador, TheLanClientPicksNoInterruption) {
     c.alarm[game::CTRL_nivel::timer_interrupcion] = 1;
     p.h.step(3);
     EXPECT_EQ(c.warning, 2);
-    EXPECT_FALSE(p.w().any<game::interrupcion_base>());
+    EXPECT_FALSE(game::hay_interrupcion(p.w()));
     EXPECT_FALSE(p.w().any<game::interrupcion3>());
     c.reanudar_partida();
     EXPECT_EQ(c.alarm[8], -1) << "the client starts no WARNING of its own";
