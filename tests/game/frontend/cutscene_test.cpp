@@ -41,8 +41,8 @@ class Escenas : public fe::FrontendTest {
 TEST_F(Escenas, GetIntroGivesTheSceneRoomOrTheFarm) {
     EXPECT_EQ(get_intro(*h.game, -1), rm_escena_granja);
     EXPECT_EQ(get_intro(*h.game, 8), rm_escena_granja);
-    const char* esperadas[8] = {rm_escena_granja,      rm_escena_lavabo, rm_escena_puente,
-                                rm_escena_restaurante, rm_escena_granja, rm_escena_granja,
+    const char* esperadas[8] = {rm_escena_granja,      rm_escena_lavabo,  rm_escena_puente,
+                                rm_escena_restaurante, rm_escena_moviles, rm_escena_granja,
                                 rm_escena_granja,      rm_escena_granja};
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(get_intro(*h.game, k), esperadas[k]) << k;
