@@ -8,6 +8,7 @@
 #include "game/frontend/comun.hpp"
 #include "game/frontend/escenas_granja.hpp"
 #include "game/frontend/escenas_lavabo.hpp"
+#include "game/frontend/escenas_mina.hpp"
 #include "game/frontend/escenas_moviles.hpp"
 #include "game/frontend/escenas_puente.hpp"
 #include "game/frontend/escenas_restaurante.hpp"
@@ -282,6 +283,7 @@ void register_cutscene_rooms(Game& game) {
     w.add_room(sala_escena(rm_escena_puente, poblar_escena_puente));
     w.add_room(sala_escena(rm_escena_restaurante, poblar_escena_restaurante));
     w.add_room(sala_escena(rm_escena_moviles, poblar_escena_moviles));
+    w.add_room(sala_escena(rm_escena_mina, poblar_escena_mina));
     suplente_escena(game, rm_play, "rm_menu");
     suplente_escena(game, rm_menu_aventura2, "rm_menu");
     game.hooks.get_intro = [&game](int k) { return get_intro(game, k); };

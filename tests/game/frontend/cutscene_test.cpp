@@ -42,17 +42,17 @@ TEST_F(Escenas, GetIntroGivesTheSceneRoomOrTheFarm) {
     EXPECT_EQ(get_intro(*h.game, -1), rm_escena_granja);
     EXPECT_EQ(get_intro(*h.game, 8), rm_escena_granja);
     const char* esperadas[8] = {rm_escena_granja,      rm_escena_lavabo,  rm_escena_puente,
-                                rm_escena_restaurante, rm_escena_moviles, rm_escena_granja,
+                                rm_escena_restaurante, rm_escena_moviles, rm_escena_mina,
                                 rm_escena_granja,      rm_escena_granja};
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(get_intro(*h.game, k), esperadas[k]) << k;
     // A scene registered later is found; the dialogs reach the same routine through the hook.
     tb::RoomDef d;
-    d.name = "rm_escena_mina";
+    d.name = "rm_escena_avion";
     h.world().add_room(d);
-    EXPECT_EQ(get_intro(*h.game, 5), "rm_escena_mina");
+    EXPECT_EQ(get_intro(*h.game, 6), "rm_escena_avion");
     ASSERT_TRUE(h.game->hooks.get_intro);
-    EXPECT_EQ(h.game->hooks.get_intro(5), "rm_escena_mina");
+    EXPECT_EQ(h.game->hooks.get_intro(6), "rm_escena_avion");
     EXPECT_EQ(h.game->hooks.get_intro(9), rm_escena_granja);
 }
 
