@@ -43,16 +43,16 @@ TEST_F(Escenas, GetIntroGivesTheSceneRoomOrTheFarm) {
     EXPECT_EQ(get_intro(*h.game, 8), rm_escena_granja);
     const char* esperadas[8] = {rm_escena_granja,      rm_escena_lavabo,  rm_escena_puente,
                                 rm_escena_restaurante, rm_escena_moviles, rm_escena_mina,
-                                rm_escena_granja,      rm_escena_granja};
+                                rm_escena_avion,       rm_escena_granja};
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(get_intro(*h.game, k), esperadas[k]) << k;
     // A scene registered later is found; the dialogs reach the same routine through the hook.
     tb::RoomDef d;
-    d.name = "rm_escena_avion";
+    d.name = "rm_escena_ascensor";
     h.world().add_room(d);
-    EXPECT_EQ(get_intro(*h.game, 6), "rm_escena_avion");
+    EXPECT_EQ(get_intro(*h.game, 7), "rm_escena_ascensor");
     ASSERT_TRUE(h.game->hooks.get_intro);
-    EXPECT_EQ(h.game->hooks.get_intro(6), "rm_escena_avion");
+    EXPECT_EQ(h.game->hooks.get_intro(7), "rm_escena_ascensor");
     EXPECT_EQ(h.game->hooks.get_intro(9), rm_escena_granja);
 }
 
@@ -298,14 +298,14 @@ TEST_F(Seleccion, StartSetsTheMusicAndGoesToTheStagesScene) {
     EXPECT_TRUE(h.world().any<ctrl_fade_out>());
     EXPECT_EQ(hasta_cambio(), 610);
     EXPECT_EQ(room(), rm_play);
-    // A stage whose scene is not built yet plays the farm's.
+    // A bought stage of the later worlds plays its own scene.
     g.comprado_mundo_aventura[6] = 1;
     entrar(rm_select_level);
     ASSERT_TRUE(h.run_until(20, [&] { return sel().trans_flag == 0; }));
     pulsar_etapa(6);
     click(select_level::vista_x(h.world().room_width), select_level::empezar_y);
     EXPECT_GT(hasta_cambio(20), 0);
-    EXPECT_EQ(room(), rm_escena_granja);
+    EXPECT_EQ(room(), rm_escena_avion);
 }
 
 // ---- the farm -----------------------------------------------------------------------------
