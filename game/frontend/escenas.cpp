@@ -6,6 +6,7 @@
 #include "game/characters/garabato.hpp"
 #include "game/characters/personajes_internos.hpp"
 #include "game/frontend/comun.hpp"
+#include "game/frontend/escenas_ascensor.hpp"
 #include "game/frontend/escenas_avion.hpp"
 #include "game/frontend/escenas_granja.hpp"
 #include "game/frontend/escenas_lavabo.hpp"
@@ -286,6 +287,7 @@ void register_cutscene_rooms(Game& game) {
     w.add_room(sala_escena(rm_escena_moviles, poblar_escena_moviles));
     w.add_room(sala_escena(rm_escena_mina, poblar_escena_mina));
     w.add_room(sala_escena(rm_escena_avion, poblar_escena_avion));
+    w.add_room(sala_escena(rm_escena_ascensor, poblar_escena_ascensor, ascensor_alto));
     suplente_escena(game, rm_play, "rm_menu");
     suplente_escena(game, rm_menu_aventura2, "rm_menu");
     game.hooks.get_intro = [&game](int k) { return get_intro(game, k); };

@@ -60,7 +60,7 @@ void CTRLescenaAvion::on_alarm(int i) {
     case timer_nubes:
         (void)w.create<nube_sube_avion_deco>(-escena_margen - 200,
                                              ventana_arriba + w.rng().random(140));
-        alarm[timer_nubes] = 40 + w.rng().irandom(40);
+        alarm[timer_nubes] = 40 + w.rng().irandom(39);
         break;
     case timer_fin:
         terminar();
@@ -261,7 +261,7 @@ void silla_avion_deco::on_create() {
     depth = depth_sillas;
     sprite_index = game().sprite("spr_silla_avion_deco");
     tb::Random& r = world().rng();
-    giro = (r.irandom(2) == 0 ? -1 : 1) * (2 + r.irandom(3));
+    giro = r.choose({-1.0, 1.0}) * r.choose({2.0, 3.0, 4.0});
     if (x > world().room_width / 2.0) image_xscale = -1;
 }
 
@@ -281,7 +281,7 @@ void taquillas_avion_deco::on_create() {
 }
 
 void taquillas_avion_deco::abrir() {
-    alarm[timer_abrir] = 1 + world().rng().irandom(15);
+    alarm[timer_abrir] = world().rng().irandom_range(1, 15);
 }
 
 void taquillas_avion_deco::on_alarm(int i) {
@@ -293,7 +293,7 @@ void taquillas_avion_deco::on_alarm(int i) {
         alarm[timer_maleta] = 60;
     } else if (i == timer_maleta) {
         const int ancho = 160;
-        (void)w.create<maleta_avion_deco>(x + 20 - w.rng().irandom(ancho - 40), y);
+        (void)w.create<maleta_avion_deco>(x + 20 - w.rng().irandom(ancho - 41), y);
         alarm[timer_maleta] = 10 + frames_de(w.rng().random(20));
     }
 }
@@ -310,9 +310,9 @@ void maleta_avion_deco::on_create() {
     tb::Random& r = world().rng();
     sprite_index = game().sprite("spr_maleta_avion_deco");
     image_speed = 0;
-    image_index = r.irandom(3);
-    giro = r.irandom(2) == 0 ? -1 : 1;
-    gravity = 0.5 + 0.1 * r.irandom(3);
+    image_index = r.irandom(2);
+    giro = r.choose({-1.0, 1.0});
+    gravity = 0.5 + r.choose({0.0, 0.1, 0.2});
 }
 
 void maleta_avion_deco::on_step() {
@@ -351,7 +351,7 @@ void prohibido_telefonos_deco_plane::on_create() {
 void prohibido_telefonos_deco_plane::soltar() {
     if (gravity > 0) return;
     gravity = 0.5;
-    giro = world().rng().irandom(2) == 0 ? -2 : 2;
+    giro = world().rng().choose({-2.0, 2.0});
 }
 
 void prohibido_telefonos_deco_plane::on_step() {

@@ -35,8 +35,8 @@ void ctrl_escena_mina::on_alarm(int i) {
         break;
     case timer_lluvia: {
         tb::Random& r = w.rng();
-        (void)w.create<escena_mina_diamante2>(480 + r.irandom(160), -80);
-        alarm[timer_lluvia] = 1 + r.irandom(3);
+        (void)w.create<escena_mina_diamante2>(480 + r.irandom(159), -80);
+        alarm[timer_lluvia] = r.choose({1, 2, 3});
         break;
     }
     case timer_fin:
@@ -203,9 +203,9 @@ void escena_mina_diamante2::on_create() {
     depth = depth_rocas;
     sprite_index = game().sprite("spr_escena_mina_diamante2");
     tb::Random& r = world().rng();
-    giro = r.irandom(2) == 0 ? -1 : 1;
-    gravity = 0.5 + 0.1 * r.irandom(3);
-    vspeed = r.irandom(3);
+    giro = r.choose({-1.0, 1.0});
+    gravity = 0.5 + r.choose({0.0, 0.1, 0.2});
+    vspeed = r.choose({0.0, 1.0, 2.0});
     image_angle = r.random(360);
 }
 

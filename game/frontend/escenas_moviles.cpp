@@ -282,7 +282,7 @@ void mostrador_moviles_deco::on_create() {
     depth = depth_mostradores;
     sprite_index = game().sprite("spr_mostrador_moviles_deco");
     tb::Random& r = world().rng();
-    giro = (r.irandom(2) == 0 ? -1 : 1) * (1 + r.irandom(2));
+    giro = r.choose({-1.0, 1.0}) * r.choose({1.0, 2.0});
 }
 
 void mostrador_moviles_deco::on_step() {
@@ -371,9 +371,9 @@ void notas_musicales::on_create() {
     constexpr tb::Color tintes[4] = {tb::make_color_rgb(255, 0, 0), tb::make_color_rgb(0, 128, 0),
                                      tb::make_color_rgb(0, 0, 255),
                                      tb::make_color_rgb(255, 255, 0)};
-    image_blend = tintes[r.irandom(4)];
+    image_blend = tintes[r.below(4)];
     constexpr double ks[4] = {-1, 1, -2, 2};
-    k = ks[r.irandom(4)];
+    k = ks[r.below(4)];
     hspeed = -1;
     vspeed = -1;
 }
