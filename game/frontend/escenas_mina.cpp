@@ -237,7 +237,7 @@ void poblar_escena_mina(tb::World& w) {
     for (double gx = -escena_margen - 4; gx < escena_ancho + escena_margen; gx += 64)
         (void)w.create<escena_suelo_mina_deco>(gx, mina_suelo_y);
     (void)w.create<escena_mina_diamante>(150, 330);
-    (void)w.create<escena_mina_diamante>(930, 330);
+    (void)w.create<escena_mina_diamante>(880, 330);
     // The left miner stands on floor that stays; the right one over the part that sinks.
     (void)w.create<minero_deco_escena>(230, 338);
     (void)w.create<minero_deco_escena>(760, 338);

@@ -234,12 +234,16 @@ void hombre_telefono_scene::on_step() {
 void hombre_telefono_scene::on_draw(tb::Canvas& c) {
     Game& g = game();
     if (figura_propia) {
-        // The shop's own customer: his body, then the handset arm turned by `rot` from his
-        // left shoulder, as the stick figures hold theirs.
-        c.draw_sprite_ext(g.sprite("spr_hombre_telefono_scene"), 0, x, y, 1, 1, 0, tb::c_white, 1);
-        c.draw_sprite_ext(g.sprite("spr_hombre_telefono_sceneFlPh"), img - 1, x - 18, y - 14, 1, 1,
-                          rot, tb::c_white, 1);
-        if (muestra_boca()) c.draw_sprite(g.sprite("spr_hombre_telefono_boca"), 0, x, y);
+        // The shop's own customer, standing on the floor: his body (which holds a phone to
+        // his ear), and while the phone is away from the ear the handset arm turned by `rot`
+        // from his left shoulder, as the stick figures hold theirs.
+        const double pie = 20;
+        c.draw_sprite_ext(g.sprite("spr_hombre_telefono_scene"), 0, x, y + pie, 1, 1, 0,
+                          tb::c_white, 1);
+        if (rot > 20)
+            c.draw_sprite_ext(g.sprite("spr_hombre_telefono_sceneFlPh"), img - 1, x - 18,
+                              y + pie - 14, 1, 1, rot, tb::c_white, 1);
+        if (muestra_boca()) c.draw_sprite(g.sprite("spr_hombre_telefono_boca"), 0, x, y + pie);
         return;
     }
     fig.player_x = x + 16;
