@@ -5,6 +5,7 @@
 #include "game/frontend/ajustes.hpp"
 #include "game/frontend/escenas.hpp"
 #include "game/frontend/final.hpp"
+#include "game/frontend/menu_aventura.hpp"
 #include "game/frontend/menu_principal.hpp"
 #include "game/frontend/monedas.hpp"
 #include "game/frontend/titulo.hpp"
@@ -75,6 +76,7 @@ void register_frontend_rooms(Game& game) {
         sala(rm_final_del_juego, [](tb::World& wd) { (void)wd.create<ending_of_the_game>(0, 0); }));
     w.add_room(sala(rm_credits, [](tb::World& wd) { (void)wd.create<credits>(0, 0); }));
 
+    register_campaign_rooms(game);
     suplente(game, "rm_ranking1", rm_menu);
     suplente(game, "rm_lista_retos", rm_menu);
     suplente(game, "rm_load_data_pre", rm_configuracion);

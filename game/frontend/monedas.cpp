@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/frontend/comun.hpp"
+#include "game/frontend/menu_aventura.hpp"
 #include "game/frontend/menu_principal.hpp"
 #include "game/shell/adverts.hpp"
 #include "game/shell/dialogs/seams.hpp"
@@ -51,6 +52,7 @@ void contador_monedas_menus::on_create() {
 
 void contador_monedas_menus::on_draw(tb::Canvas& c) {
     if (const auto* m = world().first<menuscreenCTRL>(); m && m->trans_alpha > 0) return;
+    if (const auto* m = world().first<ctrl_menu_aventura>(); m && m->trans_alpha > 0) return;
     const ViewRect v = view_rect(world());
     const bool cofre = world().any<ctrl_menu_cofresito>();
     const double ancho = 150;
