@@ -18,15 +18,16 @@
 namespace {
 
 // The match options, taken out of the command line before the runner reads the rest:
-// --mode NAME (one of the six mode strings) and --level ID (a level id for get_nivel).
+// --mode NAME (one of the six mode strings), --level ID (a level id for get_nivel) and
+// --stage N (the stage look 0 to 7 of a battle or time trial, as the stage select sets it).
 struct MatchOptions {
-    std::string mode, level;
+    std::string mode, level, stage;
 };
 
 bool take_match_options(std::vector<char*>& args, MatchOptions& m, std::string& error) {
     for (std::size_t i = 1; i < args.size();) {
         const std::string a = args[i];
-        if (a != "--mode" && a != "--level") {
+        if (a != "--mode" && a != "--level" && a != "--stage") {
             ++i;
             continue;
         }
@@ -34,9 +35,13 @@ bool take_match_options(std::vector<char*>& args, MatchOptions& m, std::string& 
             error = a + " needs a value";
             return false;
         }
-        (a == "--mode" ? m.mode : m.level) = args[i + 1];
+        (a == "--mode" ? m.mode : a == "--level" ? m.level : m.stage) = args[i + 1];
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    if (!m.stage.empty() && (m.stage.size() != 1 || m.stage[0] < '0' || m.stage[0] > '7')) {
+        error = "--stage needs 0 to 7";
+        return false;
     }
     if (!m.level.empty() && m.mode.empty()) m.mode = "Aventura";
     if (!m.mode.empty() && !game::es_modo_de_juego(m.mode)) {
@@ -56,7 +61,8 @@ int main(int argc, char** argv) {
     if (!take_match_options(args, match, error) ||
         !tbh::parse_args(static_cast<int>(args.size()), args.data(), opt, error)) {
         if (!error.empty()) std::cerr << "tumbolt_headless: " << error << "\n";
-        std::cerr << tbh::usage() << "                        [--mode NAME] [--level ID]\n";
+        std::cerr << tbh::usage()
+                  << "                        [--mode NAME] [--level ID] [--stage N]\n";
         return error.empty() ? 0 : 2;
     }
     // A match starts in the play room, set up as the way into it would leave it.
@@ -84,6 +90,7 @@ int main(int argc, char** argv) {
             g.game_height = opt.height;
         }
         if (!match.mode.empty()) (void)game::preparar_partida(game->game, match.mode, match.level);
+        if (!match.stage.empty()) game->game.global.escenario_skin = match.stage[0] - '0';
         return game->game.world;
     };
     // Every shared global by its name, read from the game the world belongs to.

@@ -25,8 +25,13 @@ void BM_CpuBattleFrame(benchmark::State& state) {
         h.world().create<game::objeto_bola_pinchos>(-1000, -1000);
     h.world().create<game::objeto_bomba>(-1000, -1000);
     h.world().first<game::player1>()->dar_anillo();
-    for (auto _ : state)
+    auto* ctrl = h.world().first<game::CTRL_nivel>();
+    for (auto _ : state) {
+        // Lives kept topped up, so the match never ends and the frame stays a running battle.
+        ctrl->vidas1 = ctrl->vidas2 = 7;
+        h.canvas.clear(); // what was drawn last frame; the frame is measured, not the recording
         h.step();
+    }
     state.counters["objects"] = h.world().instance_count();
 }
 BENCHMARK(BM_CpuBattleFrame)->Iterations(3000);

@@ -5,10 +5,11 @@
 #include <span>
 
 #include "game/arena/clases.hpp"
+#include "game/online/registro/registro_partida.hpp"
 
 namespace game {
 
-class objeto_bola_pinchos : public objeto_mortal {
+class objeto_bola_pinchos : public objeto_mortal, public Sincronizado {
     TB_KIND(objeto_bola_pinchos, objeto_mortal, 4010)
   public:
     /// Arms the 600-frame life (timer 5) outside the time trials and the spike-counting levels.
@@ -18,6 +19,8 @@ class objeto_bola_pinchos : public objeto_mortal {
     /// Spins and aims the pull at the nearest combatant (or the protected prop), capped at 8.
     void on_draw(tb::Canvas& c) override;
     void on_alarm(int i) override;
+    /// Any cause: a pop at its place, and it leaves the registry.
+    void on_destroy() override;
     void on_collision(tb::Instance& other) override;
     [[nodiscard]] std::span<const tb::KindId> collides_with() const override;
     void hash_state(tb::StateHasher& h) const override;
@@ -31,9 +34,15 @@ class objeto_bola_pinchos : public objeto_mortal {
     double angle = 0;
     double rotsign = 1;
     int alt_color = 0;
+};
 
-  private:
-    void rebote(const tb::Instance& other);
+/// The pop a spike ball leaves: its picture shrinking and fading by 0.05 a frame (18 frames).
+class efecto_bola_pinchos : public Object {
+    TB_KIND(efecto_bola_pinchos, Object, 4011)
+  public:
+    void on_create() override;
+    void on_step() override;
+    int centesimas = 100; // scale and opacity in hundredths
 };
 
 } // namespace game

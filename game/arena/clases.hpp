@@ -1,6 +1,9 @@
 #pragma once
-// The two touch classes of the arena: kinds derived from them are what a combatant dies on or
-// kicks. Neither has behaviour of its own; the combatant asks only "is it one of these".
+// The two touch classes of the arena, kinds derived from them being what a combatant dies on or
+// kicks, and the small rules every prop shares: its picture's size and the bounce rule.
+// Neither class has behaviour of its own; the combatant asks only "is it one of these".
+#include <cmath>
+
 #include "game/shell/game.hpp"
 
 namespace game {
@@ -15,5 +18,33 @@ class objeto_mortal : public Object {
 class objeto_pateable : public Object {
     TB_KIND(objeto_pateable, Object, 14)
 };
+
+/// The picture's width at its current scale, unrotated (the collision box's width when the
+/// object has no picture).
+[[nodiscard]] inline double ancho_imagen(const tb::Instance& i) {
+    const int w = i.sprite_width();
+    return w > 0 ? w : i.bbox().x2 - i.bbox().x1;
+}
+[[nodiscard]] inline double alto_imagen(const tb::Instance& i) {
+    const int h = i.sprite_height();
+    return h > 0 ? h : i.bbox().y2 - i.bbox().y1;
+}
+
+/// The bounce rule, from `self`'s own position: its vertical speed turns when its x lies
+/// strictly within the other's picture width, else its horizontal speed.
+inline void regla_rebote(tb::Instance& self, const tb::Instance& other) {
+    const double mitad = ancho_imagen(other) / 2;
+    if (other.x - mitad < self.x && self.x < other.x + mitad)
+        self.vspeed = -self.vspeed;
+    else
+        self.hspeed = -self.hspeed;
+}
+
+/// A prop on a lap wall, which is not solid and so can be entered by several px: its
+/// horizontal speed points away from the wall's middle, so it always leaves.
+inline void alejarse_de(tb::Instance& self, const tb::Instance& pared) {
+    const double medio = (pared.bbox().x1 + pared.bbox().x2) / 2;
+    self.hspeed = self.x < medio ? -std::fabs(self.hspeed) : std::fabs(self.hspeed);
+}
 
 } // namespace game

@@ -26,11 +26,15 @@ void item_powerup::on_create() {
 }
 
 void item_powerup1::on_create() {
+    dni = 3;
+    if (!add_to_array(*this)) return;
     item_powerup::on_create();
     sprite_index = game().sprite("spr_item_powerup1");
 }
 
 void item_powerup2::on_create() {
+    dni = 4;
+    if (!add_to_array(*this)) return;
     item_powerup::on_create();
     sprite_index = game().sprite("spr_item_powerup2");
 }
@@ -41,6 +45,7 @@ void item_powerup::on_step() {
 }
 
 void item_powerup::on_destroy() {
+    delete_from_array(*this);
     game().play(game().sound("sfx_crystal"));
 }
 
@@ -96,6 +101,8 @@ bloque_colision_powerup1::~bloque_colision_powerup1() {
 // ---- coins -------------------------------------------------------------------------------------
 
 void coin::on_create() {
+    dni = 5;
+    if (!add_to_array(*this)) return;
     sprite_index = game().sprite("spr_coin");
     image_speed = 0;
     set_shape(tb::Shape::circle(0, 0, 16));
@@ -126,6 +133,7 @@ void coin::on_step() {
 }
 
 void coin::on_destroy() {
+    delete_from_array(*this);
     game().play(game().sound("sfx_coin"));
 }
 

@@ -5,13 +5,14 @@
 #include <span>
 
 #include "engine/core/handle.hpp"
+#include "game/online/registro/registro_partida.hpp"
 #include "game/shell/game.hpp"
 
 namespace game {
 
 /// What the two crystals share: a spinning, wrapping drift at the speed their maker gave them;
 /// a side wall turns them back; `sfx_crystal` when they go.
-class item_powerup : public Object {
+class item_powerup : public Object, public Sincronizado {
     TB_KIND(item_powerup, Object, 4030)
   public:
     void on_create() override;
@@ -61,7 +62,7 @@ class bloque_colision_powerup1 : public Object {
 
 /// A coin: still until the match runs, then a diagonal drift that wraps top and bottom; a
 /// combatant that touches it before the end carries one more coin.
-class coin : public Object {
+class coin : public Object, public Sincronizado {
     TB_KIND(coin, Object, 40)
   public:
     void on_create() override;

@@ -5,8 +5,8 @@
 
 namespace game {
 
-/// Side wall, 200 x 1000 from its top-left corner; the controller puts one at (-200, -200)
-/// and one at (room width, -200).
+/// Side wall, the wall picture scaled 2 x 10 (200 x 1000 from its top-left corner); the controller
+/// puts one at (-200, -200) and one at (room width, -200).
 class borde_pantalla_solido : public Object {
     TB_KIND(borde_pantalla_solido, Object, 22)
   public:
@@ -23,7 +23,7 @@ class borde_pantalla_solidoBE : public Object {
     void on_draw(tb::Canvas&) override {}
 };
 
-/// Floor or ceiling bar of the boss arenas, 1600 x 200 from its top-left corner, which
+/// Floor or ceiling bar of the boss arenas, the wall picture scaled 16 x 2, which
 /// always stands at x -300 whatever x it was made at.
 class borde_pantalla_solido2 : public Object {
     TB_KIND(borde_pantalla_solido2, Object, 24)

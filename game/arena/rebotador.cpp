@@ -1,11 +1,15 @@
 #include "game/arena/rebotador.hpp"
 
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/maths.hpp"
 #include "game/arena/bola_pinchos.hpp"
+#include "game/arena/bosses.hpp"
+#include "game/arena/efectos.hpp"
 #include "game/arena/items.hpp"
 #include "game/arena/paredes.hpp"
+#include "game/arena/sonidos_rebotador.hpp"
 #include "game/fight/ctrl_nivel.hpp"
 #include "game/fight/partida.hpp"
 #include "game/fight/player_model.hpp"
@@ -15,6 +19,9 @@ namespace game {
 namespace {
 
 constexpr double tolerancia = 1e-9;
+// Every random free-spot search draws at most this many spots in a frame, then tries again in
+// the next one, so a full arena never hangs the frame.
+constexpr int sorteos_por_frame = 200;
 
 const std::array<tb::KindId, 6> tocados_familia{
     objeto_rebotador::kind_info.id,        objeto_pateable::kind_info.id,
@@ -34,24 +41,18 @@ bool nivel_de_jefe(const Global& g) {
     return g.modo_juego_nombre == "Aventura" && g.aventura_boss != 0;
 }
 
-// A prop of a boss arena that leaves the room shows up at once at a free spot inside it.
-void saltar_dentro(objeto_rebotador& p) {
-    if (saltar_a_sitio_libre(p))
-        p.game().particles.effect(tb::EffectKind::Ring, p.x, p.y, tb::EffectSize::Large,
-                                  tb::make_color_rgb(128, 0, 128));
+bool fuera_de_la_sala(const tb::Instance& i) {
+    return i.y < 0 || i.y > i.world().room_height;
 }
 
-// clang-format off
-struct SonidosDeAspecto {
-    std::string_view aspecto;
-    std::array<std::string_view, 4> sonidos; // "" ends the set
-};
-constexpr std::array<SonidosDeAspecto, 3> sonidos_por_aspecto{{
-    {"spr_objeto_rebotador", {"sfx_ball_kick", "", "", ""}},
-    {"spr_cubo_de_agua", {"sfx_golpear_metal_cubo", "", "", ""}},
-    {"spr_objeto_caja_madera", {"sfx_bump1", "sfx_bump2", "sfx_bump3", "sfx_bump4"}},
-}};
-// clang-format on
+// A prop of a boss arena outside the room shows up at a free spot inside it with a purple ring;
+// false when this frame's draws found none (the next frame tries again).
+bool saltar_dentro(objeto_rebotador& p) {
+    if (!saltar_a_sitio_libre(p, sorteos_por_frame)) return false;
+    p.game().particles.effect(tb::EffectKind::Ring, p.x, p.y, tb::EffectSize::Large,
+                              tb::make_color_rgb(128, 0, 128));
+    return true;
+}
 
 } // namespace
 
@@ -64,15 +65,26 @@ void objeto_rebotador::preparar(tb::SpriteId look, double radio) {
     set_shape(tb::Shape::circle(0, 0, radio));
     depth = 100;
     rotsign = world().rng().choose({-1.0, 1.0});
+    alt_color = 0;
+    fuego_datta = 2;
 }
 
 void objeto_rebotador::on_create() {
-    preparar(game().sprite("spr_objeto_rebotador"), 24);
+    dni = 0;
+    if (!add_to_array(*this)) return;
+    preparar(game().sprite("spr_objeto_rebotador"), 21);
     fuego_datta = 0;
+}
+
+void objeto_rebotador::on_destroy() {
+    delete_from_array(*this);
 }
 
 bool objeto_rebotador::colocar() {
     tb::World& w = world();
+    // The bars of a boss arena block both rows outside the room, so there the prop is placed
+    // straight inside it, as the jump of a boss level would put it.
+    if (nivel_de_jefe(global())) return saltar_dentro(*this);
     const double px = w.rng().random(w.room_width);
     const double py = w.rng().choose({-40.0, w.room_height + 40.0});
     if (!w.place_free(*this, px, py)) return false;
@@ -92,14 +104,14 @@ void objeto_rebotador::on_step() {
         }
     } else if (!fin) {
         image_angle += speed() * rotsign;
-        envolver(*this, 2 * radio_, 2 * radio_);
+        envolver(*this, ancho_imagen(*this), alto_imagen(*this));
         // A kicked prop slows by 0.1 a frame on each axis until it is back within 1 of rest.
         if (vspeed > 1 + tolerancia) vspeed -= 0.1;
         if (hspeed > 1 + tolerancia) hspeed -= 0.1;
         if (vspeed < -1 - tolerancia) vspeed += 0.1;
         if (hspeed < -1 - tolerancia) hspeed += 0.1;
-        if (speed() > 8) set_speed(8);
-        if (y < 0 || y > w.room_height) {
+        if (speed() > 8 + tolerancia) set_speed(8);
+        if (fuera_de_la_sala(*this)) {
             if (++parao > 420) {
                 jugar = 0;
                 parao = 0;
@@ -114,15 +126,11 @@ void objeto_rebotador::on_step() {
         hspeed = 0;
         vspeed = 0;
     }
-    if (nivel_de_jefe(global()) && (y < 0 || y > w.room_height)) saltar_dentro(*this);
+    if (jugar == 1 && nivel_de_jefe(global()) && fuera_de_la_sala(*this)) saltar_dentro(*this);
 }
 
 void objeto_rebotador::rebote(const tb::Instance& other) {
-    const double mitad = other.bbox().x2 - other.bbox().x1;
-    if (other.x - mitad / 2 < x && x < other.x + mitad / 2)
-        vspeed = -vspeed;
-    else
-        hspeed = -hspeed;
+    regla_rebote(*this, other);
 }
 
 void objeto_rebotador::tocar_familia(tb::Instance& other) {
@@ -139,11 +147,12 @@ void objeto_rebotador::tocar_familia(tb::Instance& other) {
             return;
         }
         rebote(other);
-    } else if (other.is_a(borde_pantalla_solido::kind_info.id) ||
-               other.is_a(borde_pantalla_solidoBE::kind_info.id)) {
+    } else if (other.is_a(borde_pantalla_solido::kind_info.id)) {
         hspeed = -hspeed;
+    } else if (other.is_a(borde_pantalla_solidoBE::kind_info.id)) {
+        alejarse_de(*this, other);
     } else if (other.is_a(borde_pantalla_solido2::kind_info.id)) {
-        if (y < 0 || y > world().room_height)
+        if (fuera_de_la_sala(*this))
             saltar_dentro(*this);
         else
             vspeed = -vspeed;
@@ -162,12 +171,16 @@ void objeto_rebotador::hash_state(tb::StateHasher& h) const {
     h.field("jugar", jugar);
     h.field("parao", parao);
     h.field("gravity", gravity);
+    h.field("alt_color", alt_color);
+    hash_sincronizado(h);
 }
 
 // ---- bomb --------------------------------------------------------------------------------------
 
 void objeto_bomba::on_create() {
-    preparar(game().sprite("spr_objeto_bomba"), 22);
+    dni = 1;
+    if (!add_to_array(*this)) return;
+    preparar(game().sprite("spr_objeto_bomba"), radio_bomba);
     mecha_ = game().sprite("spr_objeto_bomba_mecha");
     mecha2_ = game().sprite("spr_objeto_bomba_mecha2");
     angle = world().rng().irandom(359);
@@ -180,7 +193,9 @@ void objeto_bomba::on_draw(tb::Canvas& c) {
     time -= 1;
     angle += speed() * rotsign;
     // The last three seconds it swells to 1.5 and back every 20 frames.
-    if (time < 180) scale += ((time / 10) % 2 != 0) ? 0.05 : -0.05;
+    // Kept in whole hundredths, so 1 + ten steps of 0.05 is exactly 1.5.
+    if (time < 180)
+        scale = std::round((scale + (((time / 10) % 2 != 0) ? 0.05 : -0.05)) * 100) / 100;
     if (time < 0) {
         instance_destroy();
         return;
@@ -194,7 +209,7 @@ void objeto_bomba::on_draw(tb::Canvas& c) {
     c.draw_sprite_ext(mecha2_, static_cast<int>(chispa + 1e-9), mx, my, scale, scale, angle,
                       tb::c_white, 1);
     c.draw_sprite_ext(sprite_index, 0, x, y, scale, scale, angle, tb::c_white, 1);
-    gravity = 0;
+    // With no combatant about (both ghosts) the pull keeps its last aim.
     if (jugar == 1) {
         if (auto* p = world().nearest<player_model>(x, y)) {
             gravity = 0.1;
@@ -209,6 +224,7 @@ void objeto_bomba::on_draw(tb::Canvas& c) {
 }
 
 void objeto_bomba::on_destroy() {
+    delete_from_array(*this);
     Game& g = game();
     g.audio().stop(g.sound("sfx_hiss"));
     if (warning_de(world()) == 0 && !fin_existe(world())) {
@@ -217,6 +233,13 @@ void objeto_bomba::on_destroy() {
         world().create<efecto_bomba_onda_expansiva>(x, y);
         g.play(g.sound("sfx_explosion"));
     }
+    // Boss 7's suitcases go up with any bomb, and the boss waits a second before the next.
+    world().each<boss7d>([&](boss7d& m) {
+        g.particles.effect(tb::EffectKind::Smoke, m.x, m.y, tb::EffectSize::Large,
+                           tb::make_color_rgb(128, 128, 128));
+        m.instance_destroy();
+    });
+    if (auto* b = world().first<boss7>()) b->alarm[11] = 60;
 }
 
 void objeto_bomba::on_collision(tb::Instance& other) {
@@ -238,24 +261,28 @@ void objeto_bomba::hash_state(tb::StateHasher& h) const {
 }
 
 void efecto_bomba_onda_expansiva::on_create() {
+    // Its circle (the picture's, r 16) grows with the scale: 69 px at 4.3, short of a ring
+    // owner whose ring burnt the bomb at the ring's side (80 + 19 - 22 = 77 px away).
     sprite_index = game().sprite("spr_efecto_onda_expansiva");
-    set_shape(tb::Shape::circle(0, 0, 32));
+    if (sprite_index == tb::no_sprite) set_shape(tb::Shape::circle(0, 0, radio_onda));
     image_blend = tb::make_color_rgb(255, 0, 0);
     image_speed = 0;
     depth = -50;
 }
 
 void efecto_bomba_onda_expansiva::on_step() {
-    image_xscale += 0.3;
-    image_yscale += 0.3;
-    if (image_xscale > 4 + 1e-9) instance_destroy();
+    escala_decimas += 3;
+    image_xscale = image_yscale = escala_decimas / 10.0;
+    if (escala_decimas > 40) instance_destroy();
 }
 
 // ---- crate -------------------------------------------------------------------------------------
 
 void objeto_caja_madera::on_create() {
-    preparar(game().sprite("spr_objeto_caja_madera"), 26);
-    set_shape(tb::Shape::box(-26, -26, 26, 26));
+    dni = 2;
+    if (!add_to_array(*this)) return;
+    // A circle: the crate draws itself at its own `angle`, not at the turning `image_angle`.
+    preparar(game().sprite("spr_objeto_caja_madera"), 24);
     angle = world().rng().irandom(359);
 }
 
@@ -266,10 +293,10 @@ void objeto_caja_madera::on_draw(tb::Canvas& c) {
 }
 
 void objeto_caja_madera::on_destroy() {
+    delete_from_array(*this);
     if (is_lan_client(global()) || warning_de(world()) != 0) return;
     Game& g = game();
-    g.particles.effect(tb::EffectKind::Smoke, x, y, tb::EffectSize::Medium,
-                       tb::make_color_rgb(138, 90, 51));
+    world().create<efecto_caja_madera_astillas>(x, y);
     g.play(g.sound("sfx_break_wood"));
     const tb::Handle item = world().rng().irandom(1) == 0 ? world().create<item_powerup1>(x, y)
                                                           : world().create<item_powerup2>(x, y);
@@ -311,14 +338,13 @@ void objeto_cubo_agua::on_create() {
 
 void sonidos_rebotador(Game& g, tb::SpriteId look) {
     if (look == tb::no_sprite) return;
-    for (const SonidosDeAspecto& s : sonidos_por_aspecto) {
-        if (g.sprite(s.aspecto) != look) continue;
-        int n = 0;
-        while (n < static_cast<int>(s.sonidos.size()) && !s.sonidos[n].empty())
-            ++n;
-        g.play(g.sound(s.sonidos[g.world.cosmetic_rng().irandom(n - 1)]));
-        return;
-    }
+    const tb::SpriteInfo* info = g.world.canvas().sprites().get(look);
+    if (!info) return;
+    const auto set = sonidos_de(info->name);
+    if (set.empty()) return;
+    // A cosmetic pick: which of the set plays never changes the match.
+    const int i = g.world.cosmetic_rng().irandom(static_cast<int>(set.size()) - 1);
+    g.play(g.sound(set[static_cast<std::size_t>(i)]));
 }
 
 } // namespace game

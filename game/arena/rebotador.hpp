@@ -3,24 +3,28 @@
 // wrap, bounce off each other and the walls, and slow back to a lazy drift after a kick.
 // `objeto_rebotador` parents the family; counting or clearing it includes every member.
 //
-// Sections: rebounder · bomb and its blast · crate · water bucket · sonidos_rebotador
+// Sections: rebounder · bomb and its blast · crate · water bucket · boss 7's suitcase ·
+// sonidos_rebotador
 #include <array>
 #include <span>
 
 #include "game/arena/clases.hpp"
+#include "game/online/registro/registro_partida.hpp"
 #include "game/shell/game.hpp"
 
 namespace game {
 
 /// The bouncing prop. Made anywhere (usually off the arena at (-1000, -1000)); until placed
 /// (`jugar` 0) each update step tries one random spot just outside the top or bottom edge.
-class objeto_rebotador : public Object {
+class objeto_rebotador : public Object, public Sincronizado {
     TB_KIND(objeto_rebotador, Object, 13)
   public:
     /// The rebounder's own look and fields; derived kinds set theirs in `preparar`.
     void on_create() override;
     /// Once per frame: placement, then the drift rules while in play; still once the match ends.
     void on_step() override;
+    /// The family's removal: leaves the registry (harmless for the unregistered members).
+    void on_destroy() override;
     void on_collision(tb::Instance& other) override;
     [[nodiscard]] std::span<const tb::KindId> collides_with() const override;
     void hash_state(tb::StateHasher& h) const override;
@@ -59,6 +63,7 @@ class objeto_bomba : public objeto_rebotador {
     [[nodiscard]] std::span<const tb::KindId> collides_with() const override;
     void hash_state(tb::StateHasher& h) const override;
 
+    static constexpr double radio_bomba = 19;
     int time = 900; // frames left on the fuse
     double scale = 1;
     double angle = 0;
@@ -73,7 +78,11 @@ class efecto_bomba_onda_expansiva : public objeto_mortal {
     TB_KIND(efecto_bomba_onda_expansiva, objeto_mortal, 25)
   public:
     void on_create() override;
+    /// Grows by 3 tenths a frame; gone once past 40 tenths.
     void on_step() override;
+    void hash_state(tb::StateHasher& h) const override { h.field("escala", escala_decimas); }
+    static constexpr double radio_onda = 16;
+    int escala_decimas = 10; // the scale in tenths, so the 11 frames count exactly
 };
 
 /// The wooden crate: its sub-image 0 to 4 is its crack stage; broken while no WARNING runs
@@ -96,6 +105,14 @@ class objeto_cubo_agua : public objeto_rebotador {
   public:
     void on_create() override;
     int lleno = 1;
+};
+
+/// Boss 7's suitcase, a member of the family without behaviour until boss 7 comes: every
+/// bomb that goes makes each one vanish.
+class boss7d : public objeto_rebotador {
+    TB_KIND(boss7d, objeto_rebotador, 4004)
+  public:
+    void on_create() override { preparar(game().sprite("spr_maleta_avion_deco"), 22); }
 };
 
 /// Plays one impact sound chosen by a prop's look; looks without a sound set play nothing.

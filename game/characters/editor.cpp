@@ -134,6 +134,9 @@ std::string CharEditor_CTRL::guardar() {
         save_character(g, namae, colores(), lienzo.actual(), gl.archivo_editor);
     if (id) {
         guardado_fallido = false;
+        // A new character now has its folder: saving again (after an upload, say) replaces
+        // that folder instead of making a second copy.
+        if (gl.archivo_editor.empty()) gl.archivo_editor = ruta_players(*id);
         return *id;
     }
     // The caller changes room right after; that change is taken back at the end of the draw

@@ -9,6 +9,7 @@
 #include "game/arena/items.hpp"
 #include "game/arena/paredes.hpp"
 #include "game/arena/rebotador.hpp"
+#include "game/arena/tabla_dni_partida.hpp"
 #include "game/fight/partida.hpp"
 #include "game/fight/player_model.hpp"
 #include "game/fight/seams.hpp"
@@ -90,15 +91,15 @@ void CTRL_nivel::on_create() {
     const bool aventura = modo == "Aventura";
     const bool online = modo == "2J-Combate-Online";
     depth = -200;
+    cargar_recursos_hud();
 
     // 1. Results of the arena, hints, the registry.
     gl.flag_fail_maletines_inflamables = 0;
     gl.flag_zumo_exprimido_a_tope = 0;
     recordar_ctrls_P1 = recordar_ctrls_P2 = recordar_ctrls_P1R = recordar_ctrls_P2R =
         online ? 1 : 0;
-    obstaculo_id = 0;
-    array_identidad_instance.fill(tb::Handle{});
-    array_identidad_numerica.fill(-1);
+    registro = {};
+    registro.tabla = &tabla_dni_partida;
 
     // 2. Silence, the room set-up, the view centred on the arena.
     g.audio().stop_all();
@@ -415,15 +416,6 @@ void CTRL_nivel::reanudar_partida() {
     liberar_banner();
 }
 
-void CTRL_nivel::on_step() {
-    if (warning != 1 && warning != 2) return;
-    time_warning += 2;
-    if (time_warning > 180) {
-        time_warning = 0;
-        if (warning == 1) game().play(game().sound("sfx_alert"));
-    }
-}
-
 void CTRL_nivel::hash_state(tb::StateHasher& h) const {
     h.field("vidas1", vidas1);
     h.field("vidas2", vidas2);
@@ -432,6 +424,11 @@ void CTRL_nivel::hash_state(tb::StateHasher& h) const {
     h.field("nloops", nloops);
     h.field("nlaaps", nlaaps);
     h.field("ultima_interrupcion", ultima_interrupcion);
+    registro.hash_state(h);
+    h.field("minutos", minutos);
+    h.field("segundos", segundos);
+    h.field("milisegundos", milisegundos);
+    h.field("se_va_a_haber_una_finalizacion1", se_va_a_haber_una_finalizacion1);
 }
 
 } // namespace game

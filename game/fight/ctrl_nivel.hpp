@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/draw/canvas.hpp"
+#include "game/online/registro/registro_partida.hpp"
 #include "game/shell/game.hpp"
 
 namespace game {
@@ -46,19 +47,26 @@ inline constexpr double p1_x_combate = 720, p_y = 320;
     return W - 720;
 }
 
+/// The lap levels' tint for a lap count (its sign ignored).
+[[nodiscard]] tb::Color tinte_vueltas(int cuenta);
+
+struct Vista;
+
 /// The number-to-music table: the match music by sound number.
 [[nodiscard]] std::string_view cancion(int numero);
 
-class CTRL_nivel : public Object {
+class CTRL_nivel : public Object, public ConRegistroPartida {
     TB_KIND(CTRL_nivel, Object, 3000)
   public:
     ~CTRL_nivel() override;
     /// The match set-up, in order (see the .cpp).
     void on_create() override;
     void on_alarm(int i) override;
-    /// Advances the banner phase while a WARNING or interruption shows it.
+    /// The camera: while the view is narrower than 1072 px it follows the two sides.
     void on_step() override;
-    void on_draw(tb::Canvas&) override {}
+    /// After every update: the countdown, the HUD with its clocks and checks, the lives check,
+    /// the pause keys and the WARNING banner (see ctrl_nivel_hud.cpp).
+    void on_draw(tb::Canvas& c) override;
     void hash_state(tb::StateHasher& h) const override;
 
     /// The resume operation every interruption runs when it ends.
@@ -82,9 +90,10 @@ class CTRL_nivel : public Object {
     double punto_central = 0;
     int recordar_ctrls_P1 = 0, recordar_ctrls_P2 = 0, recordar_ctrls_P1R = 0,
         recordar_ctrls_P2R = 0;
-    int obstaculo_id = 0;
-    std::array<tb::Handle, 32> array_identidad_instance{}; // empty slots hold no object
-    std::array<int, 32> array_identidad_numerica{};
+    /// The match registry: `array_identidad_instance`, `array_identidad_numerica`,
+    /// `obstaculo_id`, emptied on creation and pointed at the match's kind table.
+    RegistroPartida registro;
+    RegistroPartida& registro_partida() override { return registro; }
     int se_va_a_haber_una_interrupcion1 = 0, se_va_a_haber_una_interrupcion2 = 0,
         se_va_a_haber_una_finalizacion1 = 0;
     int mins_p2 = 0, segs_p2 = 0, mili_p2 = 0;
@@ -92,6 +101,14 @@ class CTRL_nivel : public Object {
     int ultima_interrupcion = 0;
 
   private:
+    /// The HUD's pictures and fonts, looked up once at creation.
+    struct RecursosHud {
+        tb::SpriteId corazon = tb::no_sprite, corazon_amarillo = tb::no_sprite,
+                     warning = tb::no_sprite;
+        tb::FontId fnt_ready_go = tb::no_font, fnt_title_menus = tb::no_font;
+    };
+    RecursosHud hud_;
+    void cargar_recursos_hud();
     void contenido_aventura();
     void crear_combatientes();
     void al_empezar();
@@ -101,6 +118,13 @@ class CTRL_nivel : public Object {
     /// 600 + random(240) and the like: the random part is floored.
     [[nodiscard]] int retraso(int base, int azar);
     [[nodiscard]] int contar_props() const;
+    void hud_corazones(tb::Canvas& c, const Vista& v);
+    void hud_contrarreloj(tb::Canvas& c, const Vista& v);
+    void hud_aventura(tb::Canvas& c, const Vista& v);
+    void contar_hacia_arriba();
+    void contar_hacia_abajo();
+    void comprobar_objetivos(tb::Canvas& c, const Vista& v);
+    void dibujar_banner(tb::Canvas& c, const Vista& v);
 };
 
 } // namespace game

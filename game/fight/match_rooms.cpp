@@ -3,12 +3,17 @@
 #include <array>
 #include <string>
 
+#include "game/arena/decorados.hpp"
 #include "game/characters/lista_modelo.hpp"
 #include "game/characters/personajes_internos.hpp"
 #include "game/fight/ctrl_nivel.hpp"
+#include "game/fight/fin_del_juego.hpp"
+#include "game/fight/fin_review.hpp"
+#include "game/fight/niveles.hpp"
 #include "game/shell/fades.hpp"
 #include "game/shell/header.hpp"
 #include "game/shell/room_setup.hpp"
+#include "game/shell/rooms.hpp"
 #include "game/shell/widgets_buttons.hpp"
 #include "game/shell/widgets_text.hpp"
 
@@ -63,6 +68,14 @@ bool preparar_partida(Game& game, std::string_view modo, std::string_view nivel)
 }
 
 void register_match_rooms(Game& game) {
+    game.get_nivel = get_nivel;
+    // The challenge result celebrates and mourns with the end of match's own objects.
+    game.hooks.objetos_por_nombre["confeti"] = [](tb::World& w, double x, double y) {
+        return w.create<confeti>(x, y);
+    };
+    game.hooks.objetos_por_nombre["tristeza_perdedor"] = [](tb::World& w, double x, double y) {
+        return w.create<tristeza_perdedor>(x, y);
+    };
     if (game.world.room_id("rm_play") == tb::no_room) {
         tb::RoomDef d;
         d.name = "rm_play";
@@ -70,12 +83,27 @@ void register_match_rooms(Game& game) {
         d.height = rm_play_alto;
         d.background_color = tb::make_color_rgb(0x94, 0xe7, 0xf6);
         d.populate = [](tb::World& w) {
+            w.create<draw_decorados>(0, 0);
             w.create<CTRL_nivel>(0, 0);
             w.create<ctrl_fade_out>(0, 0);
         };
         game.world.add_room(std::move(d));
     }
+    // Rooms the end of a match leads to that later work builds: stand-ins until then, so a
+    // way out never lands on an unregistered room.
+    for (const char* nombre : {"rm_select_level", "rm_lista_retos", "rm_reto_resultado",
+                               "rm_final_del_juego", "rm_multijugador_online_espera"}) {
+        if (game.world.room_id(nombre) != tb::no_room) continue;
+        tb::RoomDef d;
+        d.name = nombre;
+        d.populate = [](tb::World& w) {
+            w.create<placeholder_screen>(0, 0, std::string("rm_menu"));
+            w.create<ctrl_fade_out>(0, 0);
+        };
+        game.world.add_room(std::move(d));
+    }
 #ifdef TUMBOLT_TEST_BUILD
+    register_fin_review_rooms(game);
     if (game.world.room_id("rm_fight_review") == tb::no_room) {
         tb::RoomDef d;
         d.name = "rm_fight_review";

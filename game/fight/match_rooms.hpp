@@ -9,8 +9,9 @@ namespace game {
 
 inline constexpr int rm_play_ancho = 1072, rm_play_alto = 603;
 
-/// Registers `rm_play` (and `rm_fight_review` in test builds); a room already registered
-/// under either name stays.
+/// Registers `rm_play` (and `rm_fight_review` in test builds), stand-ins for the rooms the end
+/// of a match leads to, and plugs in the level table as `Game::get_nivel`. A room already
+/// registered under a name stays.
 void register_match_rooms(Game& game);
 
 /// Whether a text is one of the six mode strings.

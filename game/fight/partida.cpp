@@ -15,6 +15,15 @@ bool fin_existe(const tb::World& w) {
     return w.any<fin_del_juego>();
 }
 
+Vista vista(const tb::World& w) {
+    if (!w.views.empty() && w.views[0].w > 0) return {w.views[0].x, w.views[0].w};
+    return {0, static_cast<double>(w.room_width)};
+}
+
+const std::string& texto_partida(const Game& g, int id) {
+    return g.texts.texto_idioma(g.global.idioma, id);
+}
+
 bool is_lan_client(const Global& g) {
     return g.modo_juego_nombre == "2J-Combate-Online" && g.servidor_cliente_online == 1;
 }

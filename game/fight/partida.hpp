@@ -3,6 +3,7 @@
 // LAN role, and the small motion helpers the fight and the arena share.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/world/world.hpp"
 #include "game/shell/game.hpp"
@@ -21,6 +22,17 @@ class CTRL_nivel;
 [[nodiscard]] int ready_de(const tb::World& w);
 /// The controller's `warning`, or 0 when there is no controller.
 [[nodiscard]] int warning_de(const tb::World& w);
+
+/// The horizontal window of the view onto the arena (the first view; the whole room without one).
+struct Vista {
+    double izq = 0, ancho = 0;
+    [[nodiscard]] double der() const { return izq + ancho; }
+    [[nodiscard]] double centro() const { return izq + ancho / 2; }
+};
+[[nodiscard]] Vista vista(const tb::World& w);
+
+/// A text of the text table in the current language.
+[[nodiscard]] const std::string& texto_partida(const Game& g, int id);
 
 /// The sign of a speed: -1, 0 or 1.
 [[nodiscard]] inline double signo(double v) {

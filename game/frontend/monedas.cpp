@@ -69,7 +69,8 @@ void sumador_monedas_menus::on_create() {
 
 void sumador_monedas_menus::on_draw(tb::Canvas& c) {
     const ViewRect v = view_rect(world());
-    placa_moneda(*this, c, moneda_, v.x + v.w / 2, v.y + v.h - 100, 300, "+1");
+    // Low enough to leave the end screen's buttons (their bottom edge is near 540) uncovered.
+    placa_moneda(*this, c, moneda_, v.x + v.w / 2, v.y + v.h - 36, 300, "+1");
 }
 
 void crear_sumador_monedas(tb::World& w) {

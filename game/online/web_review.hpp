@@ -2,8 +2,9 @@
 // The web screens' review room (test builds only): opens one web screen with a canned reply
 // from the service, so the headless runner can show how it looks without a service. The
 // scene comes from TUMBOLT_REVIEW_WEB: login_wait, login_good, register_taken, ranking1,
-// ranking2, bonus_offer or bonus_spent (default ranking2); TUMBOLT_REVIEW_LANG=0 shows it in
-// Spanish.
+// ranking2, bonus_offer, bonus_spent, gallery_view, gallery_page, gallery_own or
+// gallery_upload, challenge_list, challenge_search or challenge_result (default ranking2);
+// TUMBOLT_REVIEW_LANG=0 shows it in Spanish.
 #ifdef TUMBOLT_TEST_BUILD
 #include <string>
 

@@ -111,6 +111,7 @@ struct SharedRunGlobals {
     std::string id_reto_elegido;
     double reto_puntos_J1_comparar = 0; // the rival's time to beat, frames
     std::string reto_nombre_Jotro;
+    std::string reto_identidad_para_borrarlo; // the finished challenge whose result is viewed
     double reto_puntos_J2_comparar = 0;
     int poder_borrar_reto = 0;
     // LAN battle.
@@ -119,6 +120,11 @@ struct SharedRunGlobals {
     std::string online_nombre_rival;
     // Gallery report.
     std::string id_skin_reportada;
+    // Gallery character page: the clicked slot's record (its 13 entries joined by '$', which
+    // no entry holds), its picture as the PNG bytes it loaded, and the id to delete.
+    std::string gallery_downloading_data;
+    std::string gallery_downloading_surface;
+    std::string id_skin_para_eliminar;
     std::string motivo_skin_reportada;
     // Rankings: the global ranking text as the first screen received it, for the second.
     std::string siguiente_record_memory;

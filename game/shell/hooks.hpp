@@ -54,6 +54,10 @@ struct ShellHooks {
     /// Objects made by number that live in other parts (the online dialogs 215, 228, 229,
     /// 230, 233, 235, 267): number -> creation at (x, y).
     std::map<int, std::function<tb::Handle(tb::World&, double x, double y)>> objetos_por_numero;
+    /// Objects of other parts that a screen makes by kind name (the challenge result's
+    /// `confeti` and `tristeza_perdedor`): name -> creation at (x, y). None by default.
+    std::map<std::string, std::function<tb::Handle(tb::World&, double x, double y)>, std::less<>>
+        objetos_por_nombre;
 
     // ---- seams of the front end ----
     /// Creations that later parts add to a front-end room, by room name, run in order after
@@ -67,6 +71,11 @@ struct ShellHooks {
     /// the winner's coin; it creates the coin adder only while none exists, so one screen gives
     /// one coin. The front end plugs it in; by default (no front end) it does nothing.
     std::function<void(tb::World&)> sumador_monedas_menus;
+
+    // ---- seams of the LAN link ----
+    /// `cerrar_conexion`: closes the LAN link (the end of match's Exit in a LAN battle). The
+    /// LAN work plugs it in; by default there is no link to close and it does nothing.
+    std::function<void(tb::World&)> cerrar_conexion;
 };
 
 } // namespace game

@@ -16,6 +16,7 @@
 //   tbtest::GameHarness p(o);
 //   p.stand_in_rooms({"rm_menu"});
 //   p.click(450, 300);
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -229,6 +231,18 @@ class GameHarness {
             step();
         }
         return cond();
+    }
+
+    /// Steps frames until the condition holds or the wall-clock budget runs out, pausing a
+    /// little between frames, for replies that a real server or transport delivers.
+    bool wait_until(std::chrono::milliseconds budget, const std::function<bool()>& cond) {
+        const auto end = std::chrono::steady_clock::now() + budget;
+        while (!cond()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
 
     [[nodiscard]] std::string room() const { return std::string(game->world.room_name()); }

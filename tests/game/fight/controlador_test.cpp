@@ -138,6 +138,9 @@ TEST(Controlador, CampaignContentPhoneKeysBossAndFamilyCounts) {
             g.aventura_futbol = f.futbol;
             g.aventura_incendio = f.incendio;
             g.aventura_ITrebotadores = f.rebotadores;
+            // The goals still to reach, as the level table derives them.
+            g.aventura_goles_entrados = f.rebotadores - 1;
+            g.aventura_cosas_quemandose = f.rebotadores / 2.0;
         });
         EXPECT_EQ(p.w().count<game::objeto_rebotador>(), f.cuenta) << "the goal counts too";
         p.hasta_go();

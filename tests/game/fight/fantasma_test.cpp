@@ -56,12 +56,12 @@ TEST(Fantasma, EnterRevivesAGreenGhostAndIsDiscardedOnARedOne) {
 
 struct EspacioPorModo {
     const char* modo;
-    int revive_por_tecla; // recordar_ctrls_P2R after a Space press on a clear spot
+    bool revive_por_tecla; // the ghost is gone after a Space press on a clear spot
 };
 
 TEST(Fantasma, SpaceRevivesPlayerTwoOnlyInABattleOnOneDevice) {
     const EspacioPorModo casos[] = {
-        {"2J-Combate-Offline", 1}, {"2J-Combate-CPU", 0}, {"Aventura", 0}};
+        {"2J-Combate-Offline", true}, {"2J-Combate-CPU", false}, {"Aventura", false}};
     for (const EspacioPorModo& c : casos) {
         SCOPED_TRACE(c.modo);
         Partida p(c.modo, [](game::Global& g) {
@@ -69,10 +69,13 @@ TEST(Fantasma, SpaceRevivesPlayerTwoOnlyInABattleOnOneDevice) {
             g.aventura_vidasP1 = g.aventura_vidasP2 = 3;
         });
         p.hasta_go();
-        p.w().create<game::player2_regreso>(300, 300);
+        const tb::Handle f = p.w().create<game::player2_regreso>(300, 300);
+        // A spike ball near keeps the CPU's ghost from reviving by its own rules.
+        auto* b = p.w().spawn<game::objeto_bola_pinchos>(300, 450);
+        b->jugar = 1;
         p.mantener("Space", 1, 5);
         p.h.step(3);
-        EXPECT_EQ(p.ctrl().recordar_ctrls_P2R, c.revive_por_tecla);
+        EXPECT_EQ(!p.w().exists(f), c.revive_por_tecla);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/draw/asset_tables.hpp"
 #include "engine/input/input.hpp"
 #include "game/online/online_rooms.hpp"
 #include "game/shell/dialogs/boton_base.hpp"
@@ -26,16 +27,24 @@ class Web : public ::testing::Test {
     void build(tb::io::Platform platform) {
         tbtest::GameOptions o;
         o.platform = platform;
-        o.http = &http;
+        o.http = servicio ? servicio : &http;
         h = std::make_unique<tbtest::GameHarness>(o);
+        if (con_sprites) {
+            EXPECT_FALSE(tb::load_sprite_manifest(TUMBOLT_ASSET_DIR, h->sprites));
+        }
         game::Game& g = *h->game;
+        g.services.images = images;
+        if (!base1.empty()) {
+            g.services.base_servicio_1 = base1;
+            g.services.base_servicio_2 = base2;
+        }
         (void)g.texts.cargar_idiomas(g.paths.assets);
         g.global.idioma = 1;
         game::register_shell_rooms(g);
         game::register_online_rooms(g);
         for (const char* r :
-             {"rm_character_list", "rm_intro_0", "rm_intro_1", "rm_intro_2", "rm_intro_3",
-              "rm_intro_4", "rm_intro_5", "rm_intro_6", "rm_intro_7"}) {
+             {"rm_character_list", "rm_galeria_online", "rm_intro_0", "rm_intro_1", "rm_intro_2",
+              "rm_intro_3", "rm_intro_4", "rm_intro_5", "rm_intro_6", "rm_intro_7"}) {
             tb::RoomDef d;
             d.name = r;
             g.world.add_room(std::move(d));
@@ -99,6 +108,16 @@ class Web : public ::testing::Test {
     [[nodiscard]] game::boton_base* dialog_object() const {
         return world().first<game::boton_base>();
     }
+    /// Waits for the open dialog to unfold and takes its option k (1 to 4); runs it to its end.
+    void choose(int k) {
+        game::boton_base* d = dialog_object();
+        ASSERT_TRUE(d) << "no dialog open";
+        ASSERT_TRUE(run_until(80, [&] { return d->animation == 4; }));
+        const tb::Handle id = d->id();
+        d->event_user(k - 1);
+        ASSERT_TRUE(run_until(60, [&] { return !world().exists(id); }));
+        step();
+    }
     /// Waits for the open dialog to unfold and presses its one option; runs it to its end.
     void accept() {
         game::boton_base* d = dialog_object();
@@ -112,6 +131,11 @@ class Web : public ::testing::Test {
     }
 
     tbtest::ScriptedHttp http;
+    // Another web service in place of the scripted one, at these bases (set before build).
+    tb::io::Http* servicio = nullptr;
+    std::string base1, base2;
+    tb::ImageCodec* images = nullptr; // the picture codec (set before build)
+    bool con_sprites = false;         // the sprites' sizes from the manifest, for picture buttons
     std::unique_ptr<tbtest::GameHarness> h;
     tb::ScriptedInput script;
 };
