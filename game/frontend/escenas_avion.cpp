@@ -309,8 +309,6 @@ void maleta_avion_deco::on_create() {
     depth = depth_maletas;
     tb::Random& r = world().rng();
     sprite_index = game().sprite("spr_maleta_avion_deco");
-    image_speed = 0;
-    image_index = r.irandom(2);
     giro = r.choose({-1.0, 1.0});
     gravity = 0.5 + r.choose({0.0, 0.1, 0.2});
 }
@@ -375,8 +373,8 @@ void poblar_escena_avion(tb::World& w) {
         (void)w.create<silla_avion_deco>(sx, avion_suelo_y);
     (void)w.create<prohibido_telefonos_deco_plane>(330, 50);
     (void)w.create<prohibido_telefonos_deco_plane>(760, 50);
-    (void)w.create<turista_telefono_avion>(330, 376);
-    (void)w.create<turista_telefono_avion>(760, 376);
+    (void)w.create<turista_telefono_avion>(330, avion_suelo_y - 72);
+    (void)w.create<turista_telefono_avion>(760, avion_suelo_y - 72);
 }
 
 } // namespace game

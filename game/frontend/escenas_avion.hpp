@@ -7,7 +7,7 @@
 namespace game {
 
 /// The floor's top, where a suitcase rests (y 460), and the cabin's layout.
-inline constexpr double avion_suelo_y = 476, avion_maleta_y = 460, avion_vidas_suelo = 400;
+inline constexpr double avion_suelo_y = 480, avion_maleta_y = 460, avion_vidas_suelo = 400;
 
 /// The timeline: the cabin, its shake, the floor's wear and the end of the floor.
 class CTRLescenaAvion : public EscenaCTRL {

@@ -239,8 +239,8 @@ void poblar_escena_mina(tb::World& w) {
     (void)w.create<escena_mina_diamante>(150, 330);
     (void)w.create<escena_mina_diamante>(880, 330);
     // The left miner stands on floor that stays; the right one over the part that sinks.
-    (void)w.create<minero_deco_escena>(230, 338);
-    (void)w.create<minero_deco_escena>(760, 338);
+    (void)w.create<minero_deco_escena>(230, mina_suelo_y - 72);
+    (void)w.create<minero_deco_escena>(760, mina_suelo_y - 72);
 }
 
 } // namespace game
