@@ -27,7 +27,7 @@ bool choque_hecho(const tb::World& w) {
 
 std::vector<tb::PathPoint> pth_movil_cae() {
     // Out of the hand, a small arc forward and down to the floor by the customer's feet.
-    return {{0, 0}, {-10, -8}, {-22, -6}, {-34, 10}, {-44, 40}, {-50, 80}, {-54, 124}};
+    return {{0, 0}, {-10, -8}, {-22, -6}, {-34, 10}, {-44, 40}, {-50, 72}, {-54, 105}};
 }
 
 // ---- the old phone ----------------------------------------------------------------------------
@@ -99,6 +99,7 @@ void movil_antiguo_deco::estrellarse() {
 
 void movil_antiguo_deco::on_step() {
     tb::World& w = world();
+    if (image_speed > 0) ++sonando;
     if (avanzar) x += 0.5;
     if (rotar == 1) image_angle -= 0.5;
     // The crash: the first frame past the floor's start height minus 20, once.
@@ -112,6 +113,19 @@ void movil_antiguo_deco::on_step() {
         vista.reposo_ya(w);
     }
     if (fin == 0) vista.paso(w);
+}
+
+void movil_antiguo_deco::on_draw(tb::Canvas& c) {
+    draw_self(c);
+    // Its picture has one frame: the ringing shows as marks that blink every 10 frames.
+    if (image_speed <= 0 || rotar == 1 || (sonando / 10) % 2 == 1) return;
+    const double arriba = y - movil_antiguo_origen_y;
+    c.draw_set_color(tb::make_color_rgb(226, 61, 40));
+    for (const double s : {-1.0, 1.0}) {
+        c.draw_line_width(x + s * 34, arriba + 14, x + s * 46, arriba + 6, 4);
+        c.draw_line_width(x + s * 36, arriba + 32, x + s * 50, arriba + 32, 4);
+        c.draw_line_width(x + s * 34, arriba + 50, x + s * 46, arriba + 58, 4);
+    }
 }
 
 void movil_antiguo_deco::hash_state(tb::StateHasher& h) const {

@@ -25,6 +25,8 @@ class movil_antiguo_deco : public Object {
     void on_create() override;
     void on_alarm(int i) override;
     void on_step() override;
+    /// The phone, and while it rings on its counter, ring marks that blink with its animation.
+    void on_draw(tb::Canvas& c) override;
     void hash_state(tb::StateHasher& h) const override;
     /// Everything falls: the first frame past the floor's start y - 20.
     void estrellarse();
@@ -36,6 +38,7 @@ class movil_antiguo_deco : public Object {
     int rotar = 0;
     int vibraciones = 0;
     bool avanzar = false;
+    int sonando = 0; // frames since it started ringing
     int choques = 0; // crashes so far (one, ever)
     ViewShake vista;
 };
