@@ -12,6 +12,7 @@
 #include "game/fight/player_model.hpp"
 #include "game/shell/global_fields.hpp"
 #include "game/shell/platform_profile.hpp"
+#include "game/shell/startup.hpp"
 #include "platform/headless/runner.hpp"
 #include "platform/sdl/sdl_image.hpp"
 
@@ -81,11 +82,14 @@ int main(int argc, char** argv) {
         services.sounds = &sounds;
         services.platform = game::platform_from_environment(); // TUMBOLT_PLATFORM=android
         game = std::make_unique<app::AppGame>(canvas, audio, game::Paths{assets, work}, services);
-        if (!opt.room.empty()) {
-            // Entered directly, the room misses what start-up would have done for it: the texts
-            // and the screen size.
+        if (!opt.room.empty() && opt.room != game::rm_inicio) {
+            // A room entered directly gets what start-up would have given it (the texts, the
+            // built-in characters on a first run, the save file restored) and the asked size;
+            // start-up's own way on to the first screen is dropped. The save is loaded before
+            // any room can write it, so a run never writes defaults over it.
+            game::iniciar_juego(game->game);
+            game->game.world.room_goto_cancel();
             game::Global& g = game->game.global;
-            (void)game->game.texts.cargar_idiomas(assets);
             g.game_width = opt.width;
             g.game_height = opt.height;
         }

@@ -10,10 +10,16 @@
 
 namespace tb {
 
-int Pcm::length_frames() const {
+namespace {
+int frames_for(std::size_t samples, int rate) {
     if (rate <= 0) return 1;
-    const auto n = static_cast<long long>(samples.size());
+    const auto n = static_cast<long long>(samples);
     return static_cast<int>(std::max<long long>(1, (n * 60 + rate - 1) / rate));
+}
+} // namespace
+
+int Pcm::length_frames() const {
+    return frames_for(samples.size(), rate);
 }
 
 namespace {
@@ -173,12 +179,17 @@ std::optional<Effect> parse_effect(std::string_view text, std::string* error) {
     return e;
 }
 
+std::size_t sample_count(const Effect& e, int rate) {
+    const double len = e.env.attack + e.env.decay + e.hold;
+    return static_cast<std::size_t>(std::ceil((len + e.env.release) * rate));
+}
+
 Pcm render_effect(const Effect& e, int rate) {
     Pcm out;
     out.rate = rate;
     const double len = e.env.attack + e.env.decay + e.hold;
     const double total = len + e.env.release;
-    const auto count = static_cast<std::size_t>(std::ceil(total * rate));
+    const std::size_t count = sample_count(e, rate);
     out.samples.resize(count);
     Osc osc{e.wave, e.duty};
     osc.noise.seed(0x9E3779B97F4A7C15ULL ^ e.seed, 1);
@@ -246,15 +257,19 @@ std::optional<Music> parse_music(std::string_view text, std::string* error) {
     return m;
 }
 
-Pcm render_music(const Music& m, int rate) {
-    Pcm out;
-    out.rate = rate;
+std::size_t sample_count(const Music& m, int rate) {
     std::size_t steps = 0;
     for (const auto& v : m.voices)
         steps = std::max(steps, v.steps.size());
     const double step_s = 60.0 / m.tempo / m.steps_per_beat;
-    const auto total =
-        static_cast<std::size_t>(std::llround(static_cast<double>(steps) * step_s * rate));
+    return static_cast<std::size_t>(std::llround(static_cast<double>(steps) * step_s * rate));
+}
+
+Pcm render_music(const Music& m, int rate) {
+    Pcm out;
+    out.rate = rate;
+    const double step_s = 60.0 / m.tempo / m.steps_per_beat;
+    const std::size_t total = sample_count(m, rate);
     if (total == 0) return out;
     std::vector<double> mix(total, 0.0);
     for (const auto& v : m.voices) {
@@ -283,8 +298,9 @@ Pcm render_music(const Music& m, int rate) {
     return out;
 }
 
-std::optional<std::string> load_sounds(const std::filesystem::path& assets, SoundTable& table,
-                                       SoundBank& bank, int rate) {
+namespace {
+std::optional<std::string> read_sounds(const std::filesystem::path& assets, SoundTable& table,
+                                       SoundBank* bank, int rate) {
     namespace fs = std::filesystem;
     for (const char* folder : {"sounds", "music"}) {
         const fs::path dir = assets / folder;
@@ -302,22 +318,37 @@ std::optional<std::string> load_sounds(const std::filesystem::path& assets, Soun
             if (!in) return "cannot read " + f.string();
             std::string err;
             Pcm pcm;
+            std::size_t samples = 0;
             if (std::string_view(folder) == "sounds") {
                 auto e = parse_effect(ss.str(), &err);
                 if (!e) return f.string() + ": " + err;
-                pcm = render_effect(*e, rate);
+                samples = sample_count(*e, rate);
+                if (bank) pcm = render_effect(*e, rate);
             } else {
                 auto mu = parse_music(ss.str(), &err);
                 if (!mu) return f.string() + ": " + err;
-                pcm = render_music(*mu, rate);
+                samples = sample_count(*mu, rate);
+                if (bank) pcm = render_music(*mu, rate);
             }
-            const SoundId id = table.add(f.stem().string(), pcm.length_frames());
-            if (bank.pcm.size() <= static_cast<std::size_t>(id))
-                bank.pcm.resize(static_cast<std::size_t>(id) + 1);
-            bank.pcm[static_cast<std::size_t>(id)] = std::move(pcm);
+            const SoundId id = table.add(f.stem().string(), frames_for(samples, rate));
+            if (!bank) continue;
+            if (bank->pcm.size() <= static_cast<std::size_t>(id))
+                bank->pcm.resize(static_cast<std::size_t>(id) + 1);
+            bank->pcm[static_cast<std::size_t>(id)] = std::move(pcm);
         }
     }
     return std::nullopt;
+}
+} // namespace
+
+std::optional<std::string> load_sounds(const std::filesystem::path& assets, SoundTable& table,
+                                       SoundBank& bank, int rate) {
+    return read_sounds(assets, table, &bank, rate);
+}
+
+std::optional<std::string> load_sound_table(const std::filesystem::path& assets, SoundTable& table,
+                                            int rate) {
+    return read_sounds(assets, table, nullptr, rate);
 }
 
 } // namespace tb

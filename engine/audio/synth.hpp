@@ -83,5 +83,12 @@ struct SoundBank {
 /// load with a message naming the file.
 [[nodiscard]] std::optional<std::string> load_sounds(const std::filesystem::path& assets,
                                                      SoundTable& table, SoundBank& bank, int rate);
+/// The same table (names and lengths in frames, as rendering at `rate` gives them) without
+/// rendering anything: for runs whose audio only keeps time.
+[[nodiscard]] std::optional<std::string> load_sound_table(const std::filesystem::path& assets,
+                                                          SoundTable& table, int rate);
+/// Samples a description renders to at `rate`.
+[[nodiscard]] std::size_t sample_count(const Effect& e, int rate);
+[[nodiscard]] std::size_t sample_count(const Music& m, int rate);
 
 } // namespace tb

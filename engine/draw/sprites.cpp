@@ -84,9 +84,16 @@ const SpriteInfo* SpriteTable::get(SpriteId id) const {
 }
 
 SpriteId SpriteTable::add(SpriteInfo info) {
-    const auto id = static_cast<SpriteId>(sprites_.size());
+    SpriteId id = static_cast<SpriteId>(sprites_.size());
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+    }
     if (!info.name.empty()) by_name_[info.name] = id;
-    sprites_.emplace_back(std::move(info));
+    if (id == static_cast<SpriteId>(sprites_.size()))
+        sprites_.emplace_back(std::move(info));
+    else
+        sprites_[id] = std::move(info);
     return id;
 }
 
@@ -94,6 +101,7 @@ void SpriteTable::remove(SpriteId id) {
     if (id < 0 || static_cast<std::size_t>(id) >= sprites_.size() || !sprites_[id]) return;
     if (!sprites_[id]->name.empty()) by_name_.erase(sprites_[id]->name);
     sprites_[id].reset();
+    free_.push_back(id);
 }
 
 std::optional<std::string> FontTable::parse(std::string_view text) {

@@ -36,6 +36,8 @@ class SpriteTable {
     /// Like find, but a missing name is a programming error: returns no_sprite and records it.
     SpriteId id(std::string_view name) const;
     [[nodiscard]] const SpriteInfo* get(SpriteId id) const;
+    /// A new sprite; it takes the place of one removed before, if any, so a screen that makes
+    /// and frees a run-time sprite every frame keeps the table its size.
     SpriteId add(SpriteInfo info);
     void remove(SpriteId id);
     [[nodiscard]] std::size_t size() const { return sprites_.size(); }
@@ -43,6 +45,7 @@ class SpriteTable {
 
   private:
     std::vector<std::optional<SpriteInfo>> sprites_;
+    std::vector<SpriteId> free_; // removed entries, taken again by add
     NameMap<SpriteId> by_name_;
     mutable std::vector<std::string> missing_;
 };

@@ -15,9 +15,14 @@ void FrameRateMeter::step(tb::World&) {
         started_ = true;
         first_ = t;
     }
-    stamps_.push_back(t);
+    // Frames finished in the same millisecond share one entry, so the window holds at most a
+    // thousand entries however fast frames run or however still the clock stands.
+    if (!stamps_.empty() && stamps_.back().ms == t)
+        ++stamps_.back().frames;
+    else
+        stamps_.push_back({t, 1});
     // Keep one second; a clock that steps back (it should not) only shortens the window.
-    while (!stamps_.empty() && (stamps_.front() <= t - 1000 || stamps_.front() > t))
+    while (!stamps_.empty() && (stamps_.front().ms <= t - 1000 || stamps_.front().ms > t))
         stamps_.pop_front();
 }
 
@@ -25,8 +30,8 @@ int FrameRateMeter::fps() const {
     const std::int64_t t = now();
     if (!started_ || t - first_ < 1000) return target_fps;
     int n = 0;
-    for (std::int64_t s : stamps_)
-        if (s > t - 1000 && s <= t) ++n;
+    for (const Stamp& s : stamps_)
+        if (s.ms > t - 1000 && s.ms <= t) n += s.frames;
     return n;
 }
 

@@ -23,7 +23,11 @@ class FrameRateMeter : public tb::FrameSystem {
   private:
     [[nodiscard]] std::int64_t now() const;
     const Game* game_;
-    std::deque<std::int64_t> stamps_;
+    struct Stamp {
+        std::int64_t ms;
+        int frames;
+    };
+    std::deque<Stamp> stamps_;
     bool started_ = false;
     std::int64_t first_ = 0;
 };

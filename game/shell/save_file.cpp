@@ -174,7 +174,12 @@ bool guardar_partida(Game& game) {
             (void)store->store(password_entry,
                                g.cuenta_password); // if refused: kept for this run only
     }
-    return tb::io::write_file_atomic(game.paths.work / save_file_name, texto_partida(g));
+    // Every room's set-up saves; a file that already holds this text is left as it is, which
+    // spares start-up and each screen change a write and two flushes to disk.
+    const auto file = game.paths.work / save_file_name;
+    const std::string text = texto_partida(g);
+    if (tb::io::read_text_file(file) == text) return true;
+    return tb::io::write_file_atomic(file, text);
 }
 
 namespace {

@@ -89,10 +89,35 @@ std::vector<std::string> Inspector::report(const tb::World& w,
             if (tb::Instance* i = w.get(h)) objs.push_back(i);
     out.push_back(kind + ".count=" + std::to_string(objs.size()));
     for (std::size_t n = 0; n < objs.size(); ++n) {
+        // The fields the object hashes for the state hash, by the names it hashes them under,
+        // recorded once per object and only when a field is not one registered here.
+        std::optional<tb::StateHasher::Record> hashed;
         for (const auto& f : fields) {
+            if (f == "*") { // every field the object hashes, by its name
+                tb::StateHasher h;
+                tb::StateHasher::Record all;
+                h.record_into(&all);
+                objs[n]->hash_state(h);
+                for (const auto& [name, text] : all)
+                    out.push_back(kind + "[" + std::to_string(n) + "]." + name + "=" + text);
+                continue;
+            }
             auto it = fields_.find(f);
             std::optional<std::string> v =
                 it == fields_.end() ? std::nullopt : it->second(*objs[n]);
+            if (!v) {
+                if (!hashed) {
+                    hashed.emplace();
+                    tb::StateHasher h;
+                    h.record_into(&*hashed);
+                    objs[n]->hash_state(h);
+                }
+                for (const auto& [name, text] : *hashed)
+                    if (name == f) {
+                        v = text;
+                        break;
+                    }
+            }
             out.push_back(kind + "[" + std::to_string(n) + "]." + f + "=" + v.value_or("?"));
         }
     }

@@ -1,7 +1,9 @@
 #pragma once
 // What the headless runner prints about a frame: named globals and, for a named kind, its count
 // and named fields of each object, one `name=value` line each. Game code registers its globals,
-// kinds and fields here; the engine's own fields are there from the start.
+// kinds and fields here; the engine's own fields are there from the start, and every field an
+// object hashes for the state hash is found by the name it hashes it under (numbers as the
+// replay trails write them, texts in double quotes).
 #include <functional>
 #include <map>
 #include <optional>
@@ -29,7 +31,8 @@ class Inspector {
     void add_kind(const std::string& name, tb::KindId id) { kinds_[name] = id; }
     template <class T> void add_kind() { add_kind(T::kind_info.name, T::kind_info.id); }
 
-    /// The lines for one frame. Unknown names give `name=?`.
+    /// The lines for one frame. Unknown names give `name=?`; the field name `*` lists every
+    /// field the object hashes.
     [[nodiscard]] std::vector<std::string> report(const tb::World& w,
                                                   const std::vector<std::string>& globals,
                                                   const std::string& kind,

@@ -29,6 +29,14 @@ struct RunOptions {
     std::filesystem::path workdir; // empty: stay where we are
     std::uint64_t seed = 1;
     int width = 1072, height = 603;
+    /// Logic and draw steps on the null canvas: no window, no GPU work, no PNG frames. Texts are
+    /// measured with the null canvas's fixed metric and pixel reads give black, so a screen that
+    /// lays out by text width or reads pixels may take other turns than on the real canvas.
+    bool null_canvas = false;
+    /// Every this many frames (and after the last) a `stats` line: memory now and at its peak,
+    /// frames per second since the previous line. 0: none.
+    std::uint64_t stats_every = 0;
+    std::filesystem::path assets; // empty: the asset folder beside the program
 };
 
 /// Parses the runner's command line; false and a message on a bad one.

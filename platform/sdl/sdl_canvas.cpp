@@ -5,6 +5,7 @@
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/draw/utf8.hpp"
 #include "platform/sdl/sdl_image.hpp"
@@ -103,37 +104,60 @@ void SdlCanvas::set_screen_size(int w, int h) {
 
 std::optional<std::string> SdlCanvas::load_sprite_pictures(const std::filesystem::path& dir) {
     namespace fs = std::filesystem;
+    // Start-up only finds each frame's file, in one listing of the folder; the picture is read
+    // and rasterised the first time it is drawn or read, so start-up does not grow with the art.
+    std::unordered_set<std::string> present;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        present.insert(it->path().filename().string());
     for (std::size_t id = 0; id < sprites().size(); ++id) {
         const tb::SpriteInfo* info = sprites().get(static_cast<tb::SpriteId>(id));
         if (!info || info->name.empty()) continue;
         if (id < frames_.size() && !frames_[id].empty()) continue;
-        std::vector<SDL_Texture*> frames;
+        std::vector<std::string> files;
         for (int f = 0; f < info->frames; ++f) {
-            fs::path file = dir / (info->name + "_" + std::to_string(f) + ".svg");
-            std::error_code ec;
-            if (info->frames == 1 && !fs::exists(file, ec)) file = dir / (info->name + ".svg");
-            // nanosvg draws nothing for text that is not SVG, so refuse such a file here.
-            std::ifstream in(file, std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            std::string err;
-            std::optional<tb::Image> img;
-            if (!in)
-                err = "missing picture " + file.string();
-            else if (ss.str().find("<svg") == std::string::npos)
-                err = "broken picture " + file.string() + ": not an SVG file";
-            else
-                img = load_svg(file, info->width, info->height, &err);
-            if (!img) {
-                for (SDL_Texture* t : frames)
-                    SDL_DestroyTexture(t);
-                return "sprite " + info->name + ": " + err;
-            }
-            frames.push_back(texture_from_image(*img));
+            std::string name = info->name + "_" + std::to_string(f) + ".svg";
+            if (info->frames == 1 && !present.count(name)) name = info->name + ".svg";
+            if (!present.count(name))
+                return "sprite " + info->name + ": missing picture " + (dir / name).string();
+            files.push_back((dir / name).string());
         }
-        set_sprite_frames(static_cast<tb::SpriteId>(id), std::move(frames));
+        set_sprite_frames(static_cast<tb::SpriteId>(id),
+                          std::vector<SDL_Texture*>(files.size(), nullptr));
+        if (svg_files_.size() <= id) svg_files_.resize(id + 1);
+        svg_files_[id] = std::move(files);
     }
     return std::nullopt;
+}
+
+SDL_Texture* SdlCanvas::rasterise(tb::SpriteId s, int sub) const {
+    const auto id = static_cast<std::size_t>(s);
+    if (id >= svg_files_.size() || static_cast<std::size_t>(sub) >= svg_files_[id].size())
+        return nullptr;
+    std::string& file = svg_files_[id][static_cast<std::size_t>(sub)];
+    const tb::SpriteInfo* info = sprites().get(s);
+    if (file.empty() || !info) return nullptr;
+    // nanosvg draws nothing for text that is not SVG: such a file is refused by name.
+    std::string head(4096, '\0');
+    std::ifstream in(file, std::ios::binary);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    std::string err;
+    SDL_Texture* t = nullptr;
+    if (!in.is_open())
+        err = "missing picture " + file;
+    else if (head.find("<svg") == std::string::npos)
+        err = "broken picture " + file + ": not an SVG file";
+    else if (auto img = load_svg(file, info->width, info->height, &err))
+        t = texture_from_image(*img);
+    // Reported once; the frame then draws nothing.
+    if (!t)
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "sprite %s: %s", info->name.c_str(),
+                     err.c_str());
+    file.clear();
+    frames_[id][static_cast<std::size_t>(sub)] = t;
+    return t;
 }
 
 std::optional<std::string> SdlCanvas::load_fonts(const std::filesystem::path& font_dir) {
@@ -161,6 +185,8 @@ void SdlCanvas::set_sprite_frames(tb::SpriteId s, std::vector<SDL_Texture*> fram
     for (SDL_Texture* t : frames_[s])
         if (t) SDL_DestroyTexture(t);
     frames_[s] = std::move(frames);
+    // Pictures given here are not rasterised later (a run-time sprite may reuse the entry).
+    if (static_cast<std::size_t>(s) < svg_files_.size()) svg_files_[s].clear();
 }
 
 SDL_Texture* SdlCanvas::texture_from_image(const tb::Image& img) const {
@@ -215,6 +241,16 @@ void SdlCanvas::present() {
     SDL_RenderCopy(r_, app_, nullptr, &dst);
     SDL_RenderPresent(r_);
     bind_target(app_);
+}
+
+void SdlCanvas::finish() {
+    SDL_RenderFlush(r_);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r_, &info) != 0 || !info.name ||
+        std::string_view(info.name) != "opengl")
+        return;
+    using Fn = void (*)();
+    if (auto gl_finish = reinterpret_cast<Fn>(SDL_GL_GetProcAddress("glFinish"))) gl_finish();
 }
 
 tb::Image SdlCanvas::screen_image() const {
@@ -549,7 +585,7 @@ SDL_Texture* SdlCanvas::image_texture(const tb::ImageRef& ref, int& w, int& h, i
     h = info->height;
     xo = info->xorigin;
     yo = info->yorigin;
-    return fr[sub];
+    return fr[sub] ? fr[sub] : rasterise(ref.id, sub);
 }
 
 void SdlCanvas::do_image(const tb::cmd::Image& c) {

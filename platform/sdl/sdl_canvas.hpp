@@ -26,8 +26,11 @@ class SdlCanvas : public tb::Canvas {
     ~SdlCanvas() override;
 
     // ---- set-up and assets ----
-    /// Rasterises every sprite of the table that has no picture yet from `dir`/NAME.svg (one
-    /// frame) or NAME_0.svg, NAME_1.svg... at the manifest's size. The message names the file.
+    /// Gives every sprite of the table that has no picture yet its frames from `dir`/NAME.svg
+    /// (one frame) or NAME_0.svg, NAME_1.svg..., rasterised at the manifest's size the first
+    /// time each frame is drawn or read. A missing file stops the load with a message naming
+    /// it; a file that is not SVG, or does not rasterise, is reported by name (SDL's log) when
+    /// first used and draws nothing.
     [[nodiscard]] std::optional<std::string> load_sprite_pictures(const std::filesystem::path& dir);
     /// Opens every font of the table; bare file names are looked up in `font_dir`, then in the
     /// system font folders.
@@ -41,6 +44,10 @@ class SdlCanvas : public tb::Canvas {
     void end_frame() override;
     /// Copies the application surface into the window, letterboxed, and shows it.
     void present();
+    /// Sends SDL's queued commands and waits until OpenGL has carried them out. Runs without a
+    /// display call it after each present: otherwise frames queue up inside a software OpenGL
+    /// whose threads fall behind (a busy machine), each holding its scene's memory.
+    void finish();
     /// The application surface's pixels (the frame as drawn so far).
     [[nodiscard]] tb::Image screen_image() const;
     /// Window events that concern the renderer: a reset of render targets or of the device
@@ -100,6 +107,8 @@ class SdlCanvas : public tb::Canvas {
     [[nodiscard]] double scale_x() const;
     [[nodiscard]] double scale_y() const;
     SDL_Texture* texture_from_image(const tb::Image& img) const;
+    /// Rasterises a manifest sprite's frame on its first use.
+    SDL_Texture* rasterise(tb::SpriteId s, int sub) const;
     [[nodiscard]] tb::Image read_pixels(SDL_Texture* target, int x, int y, int w, int h) const;
     [[nodiscard]] SDL_Texture* image_texture(const tb::ImageRef& ref, int& w, int& h, int& xo,
                                              int& yo) const;
@@ -150,7 +159,9 @@ class SdlCanvas : public tb::Canvas {
     tb::BlendMode blend_now_ = tb::BlendMode::Normal;
     SDL_BlendMode subtract_mode_, invert_mode_;
     std::vector<Surface> surfaces_;
-    std::vector<std::vector<SDL_Texture*>> frames_; // by sprite id
+    // By sprite id; a manifest frame not drawn yet has no texture and its SVG file waiting.
+    mutable std::vector<std::vector<SDL_Texture*>> frames_;
+    mutable std::vector<std::vector<std::string>> svg_files_;
     std::vector<tb::SpriteId> runtime_sprites_;
     std::vector<TTF_Font*> fonts_open_;   // by font id
     std::filesystem::path fallback_file_; // DejaVu Sans, for letters a font lacks

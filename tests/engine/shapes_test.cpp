@@ -142,6 +142,15 @@ TEST(SpriteManifest, ReadsShapesRelativeToTheOriginAndNamesTheBadLine) {
         ASSERT_TRUE(err) << c.text;
         EXPECT_EQ(err->rfind(c.error, 0), 0U) << *err;
     }
+    // A removed sprite's place is taken by the next one, so making and freeing a run-time
+    // picture every frame keeps the table its size; the others keep their ids.
+    const std::size_t n = t.size();
+    for (int i = 0; i < 1000; ++i)
+        t.remove(t.add(tb::SpriteInfo{}));
+    EXPECT_EQ(t.size(), n + 1);
+    EXPECT_NE(t.get(t.find("spr_wall")), nullptr);
+    EXPECT_EQ(t.get(static_cast<tb::SpriteId>(n)), nullptr);
+
     tb::FontTable f;
     EXPECT_FALSE(f.parse("fnt_body 18 DejaVuSans.ttf\nfnt_title 40 ComicNeue-Bold.ttf bold\n"));
     EXPECT_TRUE(f.get(f.find("fnt_title"))->bold);

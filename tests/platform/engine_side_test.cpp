@@ -57,6 +57,17 @@ class Marker : public tb::Instance {
 };
 class SubMarker : public Marker {
     TB_KIND(SubMarker, Marker, 9151)
+  public:
+    int lives = 3;
+    double charge = 0.25;
+    std::string owner = "ana";
+    // Hashed fields are read by their names; the unnamed one only by its place.
+    void hash_state(tb::StateHasher& h) const override {
+        h.field("lives", lives);
+        h.field("charge", charge);
+        h.field("owner", std::string_view(owner));
+        h.add(7);
+    }
 };
 
 TEST(Particles, BurstsRunOutAndNeverTouchTheGamesRandomStream) {
@@ -172,6 +183,13 @@ TEST(Inspector, PrintsGlobalsCountsAndFieldsOfAKindAndItsChildren) {
               (std::vector<std::string>{"Marker.count=2", "Marker[0].x=1.5", "Marker[1].x=-3"}));
     EXPECT_EQ(bare.report(h.world, {}, "NoSuchKind", {"x"}),
               (std::vector<std::string>{"NoSuchKind.count=0"}));
+    // A game kind's own fields, by the names its state hash gives them; the parent kind hashes
+    // none, so they are unknown there.
+    EXPECT_EQ(bare.report(h.world, {}, "Marker", {"lives", "x", "charge", "owner", "#3"}),
+              (std::vector<std::string>{
+                  "Marker.count=2", "Marker[0].lives=?", "Marker[0].x=1.5", "Marker[0].charge=?",
+                  "Marker[0].owner=?", "Marker[0].#3=?", "Marker[1].lives=3", "Marker[1].x=-3",
+                  "Marker[1].charge=0.25", "Marker[1].owner=\"ana\"", "Marker[1].#3=7"}));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/platform/gfx_fixture.hpp"
 
 namespace {
@@ -262,18 +265,31 @@ TEST_F(Gfx, SvgSpritesLoadAtTheirManifestSizeWithTheirShape) {
     EXPECT_EQ(canvas->image_from_sprite(sprites.find("spr_fixture_frames"), 1).rgba[0], 255);
 }
 
-TEST_F(Gfx, AMissingOrBrokenPictureStopsTheLoadNamingTheFile) {
+TEST_F(Gfx, AMissingPictureStopsTheLoadAndABrokenOneIsReportedNamingTheFile) {
     ASSERT_FALSE(sprites.parse("spr_fixture_missing 1 10 10 0 0\n"));
     auto e = canvas->load_sprite_pictures(tbtest::fixture_dir / "sprites");
     ASSERT_TRUE(e);
     EXPECT_NE(e->find("spr_fixture_missing.svg"), std::string::npos) << *e;
 
+    // A file that is not SVG is only read when first used: it is reported then, by name, and
+    // draws nothing.
     tb::SpriteTable other;
     ASSERT_FALSE(other.parse("spr_broken 1 10 10 0 0\n"));
     tbsdl::SdlCanvas c2(window->renderer(), other, fonts, 50, 50);
-    auto b = c2.load_sprite_pictures(tbtest::fixture_dir / "broken");
-    ASSERT_TRUE(b);
-    EXPECT_NE(b->find("spr_broken.svg"), std::string::npos) << *b;
+    ASSERT_FALSE(c2.load_sprite_pictures(tbtest::fixture_dir / "broken"));
+    std::string logged;
+    SDL_LogOutputFunction before = nullptr;
+    void* before_data = nullptr;
+    SDL_LogGetOutputFunction(&before, &before_data);
+    SDL_LogSetOutputFunction(
+        [](void* into, int, SDL_LogPriority, const char* message) {
+            *static_cast<std::string*>(into) += message;
+        },
+        &logged);
+    EXPECT_TRUE(c2.image_from_sprite(other.find("spr_broken"), 0).empty());
+    SDL_LogSetOutputFunction(before, before_data);
+    EXPECT_NE(logged.find("spr_broken.svg"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("not an SVG file"), std::string::npos) << logged;
 
     tb::FontTable bad_fonts;
     ASSERT_FALSE(bad_fonts.parse("fnt_none 12 NoSuchFont-Regular.ttf\n"));
@@ -281,6 +297,34 @@ TEST_F(Gfx, AMissingOrBrokenPictureStopsTheLoadNamingTheFile) {
     auto f = c3.load_fonts(tbtest::fixture_dir);
     ASSERT_TRUE(f);
     EXPECT_NE(f->find("NoSuchFont-Regular.ttf"), std::string::npos) << *f;
+}
+
+TEST_F(Gfx, APictureIsRasterisedTheFirstTimeItIsUsedNotAtTheLoad) {
+    // A scratch sheet: the disc twice, and a file that says it is SVG but draws nothing.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / "lazy_sheet";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(tbtest::fixture_dir / "sprites" / "spr_fixture_disc.svg", dir / "spr_a.svg");
+    fs::copy_file(tbtest::fixture_dir / "sprites" / "spr_fixture_disc.svg", dir / "spr_b.svg");
+    { std::ofstream(dir / "spr_blank.svg") << "<svg></svg>"; }
+    tb::SpriteTable sheet;
+    ASSERT_FALSE(sheet.parse("spr_a 1 40 30 20 15\nspr_b 1 40 30 20 15\nspr_blank 1 10 10 0 0\n"));
+    tbsdl::SdlCanvas c(window->renderer(), sheet, fonts, 50, 50);
+    ASSERT_FALSE(c.load_sprite_pictures(dir));
+    // Drawn once, a picture stays; one whose file went after the load was never rasterised.
+    EXPECT_FALSE(c.image_from_sprite(sheet.find("spr_a"), 0).empty());
+    fs::remove(dir / "spr_a.svg");
+    fs::remove(dir / "spr_b.svg");
+    EXPECT_EQ(c.image_from_sprite(sheet.find("spr_a"), 0).rgba[(15 * 40 + 20) * 4 + 1], 255);
+    EXPECT_TRUE(c.image_from_sprite(sheet.find("spr_b"), 0).empty());
+    // A picture that cannot be rasterised draws nothing, every time, and breaks nothing else.
+    c.begin_frame();
+    c.draw_sprite(sheet.find("spr_blank"), 0, 5, 5);
+    c.draw_sprite(sheet.find("spr_blank"), 0, 5, 5);
+    c.end_frame();
+    EXPECT_TRUE(c.image_from_sprite(sheet.find("spr_blank"), 0).empty());
+    fs::remove_all(dir);
 }
 
 TEST_F(Gfx, TheGameSizeResizesWindowAndApplicationSurfaceTogether) {

@@ -84,6 +84,14 @@ TEST(Synth, TheGamesSoundsLoadAndStayUnderFullScale) {
         EXPECT_LT(peak, 32000) << name << " clips";
     }
     EXPECT_LT(table.length_frames(table.find("sfx_click")), 6) << "a click is short";
+    // The table alone, rendering nothing, names the same sounds with the same lengths.
+    tb::SoundTable lengths;
+    ASSERT_FALSE(tb::load_sound_table(TUMBOLT_ASSET_DIR, lengths, 22050));
+    ASSERT_EQ(lengths.size(), table.size());
+    for (tb::SoundId id = 0; id < static_cast<tb::SoundId>(table.size()); ++id) {
+        EXPECT_EQ(lengths.name(id), table.name(id));
+        EXPECT_EQ(lengths.length_frames(id), table.length_frames(id)) << table.name(id);
+    }
 }
 
 } // namespace
