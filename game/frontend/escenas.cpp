@@ -6,8 +6,12 @@
 #include "game/characters/garabato.hpp"
 #include "game/characters/personajes_internos.hpp"
 #include "game/frontend/comun.hpp"
+#include "game/frontend/escenas_ascensor.hpp"
+#include "game/frontend/escenas_avion.hpp"
 #include "game/frontend/escenas_granja.hpp"
 #include "game/frontend/escenas_lavabo.hpp"
+#include "game/frontend/escenas_mina.hpp"
+#include "game/frontend/escenas_moviles.hpp"
 #include "game/frontend/escenas_puente.hpp"
 #include "game/frontend/escenas_restaurante.hpp"
 #include "game/frontend/select_level.hpp"
@@ -244,11 +248,12 @@ void suplente_escena(Game& g, const char* nombre, const char* atras) {
 
 /// A scene room: its placed objects, then the Skip box (after the view is centred), then the
 /// fade from black that the stage select's fade asked for.
-template <class Poblar> tb::RoomDef sala_escena(const char* nombre, Poblar poblar) {
+template <class Poblar>
+tb::RoomDef sala_escena(const char* nombre, Poblar poblar, int alto = escena_alto) {
     tb::RoomDef d;
     d.name = nombre;
     d.width = escena_ancho;
-    d.height = escena_alto;
+    d.height = alto;
     d.populate = [poblar](tb::World& w) {
         poblar(w);
         (void)w.create<saltar_escena>(0, 0);
@@ -279,6 +284,10 @@ void register_cutscene_rooms(Game& game) {
     w.add_room(sala_escena(rm_escena_lavabo, poblar_escena_lavabo));
     w.add_room(sala_escena(rm_escena_puente, poblar_escena_puente));
     w.add_room(sala_escena(rm_escena_restaurante, poblar_escena_restaurante));
+    w.add_room(sala_escena(rm_escena_moviles, poblar_escena_moviles));
+    w.add_room(sala_escena(rm_escena_mina, poblar_escena_mina));
+    w.add_room(sala_escena(rm_escena_avion, poblar_escena_avion));
+    w.add_room(sala_escena(rm_escena_ascensor, poblar_escena_ascensor, ascensor_alto));
     suplente_escena(game, rm_play, "rm_menu");
     suplente_escena(game, rm_menu_aventura2, "rm_menu");
     game.hooks.get_intro = [&game](int k) { return get_intro(game, k); };

@@ -21,6 +21,10 @@ inline constexpr const char* rm_escena_granja = "rm_escena_granja";
 inline constexpr const char* rm_escena_lavabo = "rm_escena_lavabo";
 inline constexpr const char* rm_escena_puente = "rm_escena_puente";
 inline constexpr const char* rm_escena_restaurante = "rm_escena_restaurante";
+inline constexpr const char* rm_escena_moviles = "rm_escena_moviles";
+inline constexpr const char* rm_escena_mina = "rm_escena_mina";
+inline constexpr const char* rm_escena_avion = "rm_escena_avion";
+inline constexpr const char* rm_escena_ascensor = "rm_escena_ascensor";
 inline constexpr const char* rm_play = "rm_play";
 inline constexpr const char* rm_menu_aventura2 = "rm_menu_aventura2";
 
@@ -28,7 +32,7 @@ inline constexpr const char* rm_menu_aventura2 = "rm_menu_aventura2";
 // clang-format off
 inline constexpr std::array<const char*, 8> salas_escena{{
     rm_escena_granja, rm_escena_lavabo, rm_escena_puente, rm_escena_restaurante,
-    "rm_escena_moviles", "rm_escena_mina", "rm_escena_avion", "rm_escena_ascensor",
+    rm_escena_moviles, rm_escena_mina, rm_escena_avion, rm_escena_ascensor,
 }};
 // clang-format on
 

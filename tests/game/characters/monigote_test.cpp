@@ -163,7 +163,7 @@ TEST(CharacterArt, EverySpriteIsListedWithItsSizeAndOriginAndEveryFrameHasItsPic
     };
     for (const Want& s :
          {Want{"spr_character_pieces", 6, 64, 112},
-          Want{"spr_movil_pasajero_avion_deco", 1, 32, 64},
+          Want{"spr_movil_pasajero_avion_deco", 2, 32, 64},
           Want{"spr_pico_minero_escena", 1, 64, 80}, Want{"spr_garabato_vacio", 1, 128, 256},
           Want{"spr_garabato_default", 4, 128, 256}, Want{"spr_garabato_escenario", 8, 128, 256}}) {
         SCOPED_TRACE(s.name);

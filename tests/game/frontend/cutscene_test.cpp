@@ -21,7 +21,8 @@ class Escenas : public fe::FrontendTest {
   protected:
     Escenas() {
         for (const char* n : {"snd_menu", "snd_temblor", "snd_chicken", "snd_rat", "snd_explosion",
-                              "sfx_fart1", "sfx_fart2", "sfx_fart3", "sfx_click", "snd_loop"})
+                              "sfx_fart1", "sfx_fart2", "sfx_fart3", "sfx_click", "snd_loop",
+                              "sfx_plane_interior", "snd_movil1", "snd_movil2"})
             (void)sonidos.add(n);
         h.game->services.sounds = &sonidos;
     }
@@ -41,30 +42,24 @@ class Escenas : public fe::FrontendTest {
 TEST_F(Escenas, GetIntroGivesTheSceneRoomOrTheFarm) {
     EXPECT_EQ(get_intro(*h.game, -1), rm_escena_granja);
     EXPECT_EQ(get_intro(*h.game, 8), rm_escena_granja);
-    const char* esperadas[8] = {rm_escena_granja,      rm_escena_lavabo, rm_escena_puente,
-                                rm_escena_restaurante, rm_escena_granja, rm_escena_granja,
-                                rm_escena_granja,      rm_escena_granja};
+    // Every stage look has its own scene now; the dialogs reach the same routine by the hook.
     for (int k = 0; k < 8; ++k)
-        EXPECT_EQ(get_intro(*h.game, k), esperadas[k]) << k;
-    // A scene registered later is found; the dialogs reach the same routine through the hook.
-    tb::RoomDef d;
-    d.name = "rm_escena_mina";
-    h.world().add_room(d);
-    EXPECT_EQ(get_intro(*h.game, 5), "rm_escena_mina");
+        EXPECT_EQ(get_intro(*h.game, k), salas_escena[static_cast<std::size_t>(k)]) << k;
     ASSERT_TRUE(h.game->hooks.get_intro);
-    EXPECT_EQ(h.game->hooks.get_intro(5), "rm_escena_mina");
+    EXPECT_EQ(h.game->hooks.get_intro(7), rm_escena_ascensor);
     EXPECT_EQ(h.game->hooks.get_intro(9), rm_escena_granja);
 }
 
 TEST_F(Escenas, EachSceneHandsOverOnItsFrameWithTheSoundStopped) {
     struct Caso {
         const char* sala;
-        int relevo; // frame of the hand-over (the restaurant: after the swarm starts)
+        int relevo;  // frame of the hand-over (the restaurant: after the swarm starts)
+        bool exacto; // otherwise `relevo` is the budget, and the loop starts with the fade
     };
-    const Caso casos[] = {{rm_escena_granja, 610},
-                          {rm_escena_lavabo, 880},
-                          {rm_escena_puente, 610},
-                          {rm_escena_restaurante, 610}};
+    const Caso casos[] = {{rm_escena_granja, 610, true},   {rm_escena_lavabo, 880, true},
+                          {rm_escena_puente, 610, true},   {rm_escena_restaurante, 610, true},
+                          {rm_escena_moviles, 1144, true}, {rm_escena_mina, 900, false},
+                          {rm_escena_avion, 1400, false},  {rm_escena_ascensor, 1000, false}};
     for (const Caso& c : casos) {
         for (const int intro : {0, 1}) {
             SCOPED_TRACE(testing::Message() << c.sala << " intro " << intro);
@@ -73,26 +68,35 @@ TEST_F(Escenas, EachSceneHandsOverOnItsFrameWithTheSoundStopped) {
             h.game->play(sonidos.find("snd_menu"), true);
             entrar(c.sala);
             EXPECT_FALSE(h.audio.is_playing(sonidos.find("snd_menu")));
-            int enjambre = 0, n = 0;
+            int enjambre = 0, n = 0, fundido = 0;
             const std::string sala = c.sala;
             while (room() == sala && n < 2000) {
                 step();
                 ++n;
                 if (const auto* q = h.world().first<queso_deco>(); q && q->enjambre && !enjambre)
                     enjambre = n;
-                // A loop playing in the last frame must be stopped by the hand-over.
-                if (n == (sala == rm_escena_restaurante ? enjambre + 605 : c.relevo - 5))
+                const bool empieza_fundido = !fundido && h.world().any<ctrl_fade_in>();
+                if (empieza_fundido) fundido = n;
+                // A loop playing in the last frames must be stopped by the hand-over.
+                if (c.exacto ? n == (sala == rm_escena_restaurante ? enjambre + 605 : c.relevo - 5)
+                             : empieza_fundido)
                     h.game->play(sonidos.find("snd_loop"), true);
             }
             const int fotograma = sala == rm_escena_restaurante ? n - enjambre : n;
             if (sala == rm_escena_restaurante) {
                 EXPECT_GT(enjambre, 0);
             }
-            EXPECT_EQ(fotograma, c.relevo);
+            if (c.exacto) {
+                EXPECT_EQ(fotograma, c.relevo);
+            } else {
+                EXPECT_GT(fundido, 0);
+                EXPECT_LT(fotograma, c.relevo);
+            }
             EXPECT_EQ(room(), intro ? rm_menu_aventura2 : rm_play);
             EXPECT_EQ(h.global().intro_niveles_combate_o_menu, 0);
             EXPECT_FALSE(h.audio.is_playing(sonidos.find("snd_loop")));
             EXPECT_FALSE(h.audio.is_playing(sonidos.find("snd_chicken")));
+            EXPECT_FALSE(h.audio.is_playing(sonidos.find("sfx_plane_interior")));
         }
     }
 }
@@ -298,14 +302,14 @@ TEST_F(Seleccion, StartSetsTheMusicAndGoesToTheStagesScene) {
     EXPECT_TRUE(h.world().any<ctrl_fade_out>());
     EXPECT_EQ(hasta_cambio(), 610);
     EXPECT_EQ(room(), rm_play);
-    // A stage whose scene is not built yet plays the farm's.
+    // A bought stage of the later worlds plays its own scene.
     g.comprado_mundo_aventura[6] = 1;
     entrar(rm_select_level);
     ASSERT_TRUE(h.run_until(20, [&] { return sel().trans_flag == 0; }));
     pulsar_etapa(6);
     click(select_level::vista_x(h.world().room_width), select_level::empezar_y);
     EXPECT_GT(hasta_cambio(20), 0);
-    EXPECT_EQ(room(), rm_escena_granja);
+    EXPECT_EQ(room(), rm_escena_avion);
 }
 
 // ---- the farm -----------------------------------------------------------------------------
