@@ -2,6 +2,7 @@
 
 #include "game/online/bonus_vidas.hpp"
 #include "game/online/cuentas.hpp"
+#include "game/online/lobby_lan.hpp"
 #include "game/online/pantallas_web.hpp"
 #include "game/online/rankings.hpp"
 #include "game/online/version.hpp"
@@ -45,6 +46,7 @@ void register_online_rooms(Game& game) {
     w.add_room(sala(room::ranking1, [](tb::World& wd) { wd.create<ranking1>(0, 0); }));
     w.add_room(sala(room::ranking2, [](tb::World& wd) { wd.create<ranking2>(0, 0); }));
     w.add_room(sala(room::gastar_bonus_vidas, con_fundido<ctrl_bonus_credits_lives>));
+    register_lan_rooms(game);
 
     game.hooks.objetos_por_numero[alert_activando_bonus_vidas::kind_info.id] =
         [](tb::World& wd, double x, double y) {
