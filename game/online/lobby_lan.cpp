@@ -42,7 +42,8 @@ void enviar_sala(Game& g, std::uint8_t tipo, int escenario, const PantallaLan& s
     gl.online_Buffer.clear();
     PaqueteSala p;
     p.tipo = tipo;
-    p.escenario = static_cast<std::uint8_t>(escenario >= 0 && escenario < escenarios ? escenario : 0);
+    p.escenario =
+        static_cast<std::uint8_t>(escenario >= 0 && escenario < escenarios ? escenario : 0);
     p.reloj = reloj_cliente(g);
     p.hajimaru = s.hajimaru == 1;
     p.handshake_hajimaru = s.handshake_hajimaru == 1;
@@ -284,8 +285,7 @@ void multijugador_get_IPadress::on_draw(tb::Canvas& c) {
     const ViewRect v = view_rect(world());
     const double x = v.x + v.w / 2;
     texto_centrado(g, c, x, v.y + v.h - 90, ui::texto(g, txt::lan_ip_prefix) + my_ip);
-    texto_centrado(g, c, x, v.y + v.h - 50, ui::texto(g, txt::lan_same_network),
-                   "fnt_buttonsSXL");
+    texto_centrado(g, c, x, v.y + v.h - 50, ui::texto(g, txt::lan_same_network), "fnt_buttonsSXL");
 }
 
 // ---- rival screen ---------------------------------------------------------------------------
@@ -319,7 +319,8 @@ bool online_temp_skin_surface(Game& g) {
     if (!tb::io::make_folder(dir)) return false;
     tb::Canvas& c = g.canvas();
     const tb::SpriteId s = c.sprites().find("spr_garabato_rival");
-    const tb::Image garabato = s == tb::no_sprite ? garabato_transparente() : c.image_from_sprite(s, 0);
+    const tb::Image garabato =
+        s == tb::no_sprite ? garabato_transparente() : c.image_from_sprite(s, 0);
     const auto png = g.services.images->encode_png(garabato);
     return png && tb::io::write_file_atomic(dir / "surface.png", *png);
 }

@@ -36,9 +36,9 @@ void enviar_buffer(Game& g);
 
 /// What a network event meant to a connected screen.
 enum class EventoRed {
-    nada,      // not this screen's, or handled without news (a connection, another type)
-    recibido,  // a packet of the screen's type was answered (host) or applied (client)
-    perdido,   // the other machine closed the link (or sent a malformed packet, closed here)
+    nada,     // not this screen's, or handled without news (a connection, another type)
+    recibido, // a packet of the screen's type was answered (host) or applied (client)
+    perdido,  // the other machine closed the link (or sent a malformed packet, closed here)
 };
 
 /// The networking event shared by every connected screen. The host keeps its one client in
@@ -63,8 +63,8 @@ struct BanderasSala {
         if (s.other_hajimaru == 1) s.handshake_hajimaru = 1;
     }
     [[nodiscard]] bool listos(bool host) const {
-        const bool cuatro = s.hajimaru == 1 && s.handshake_hajimaru == 1 &&
-                            s.other_hajimaru == 1 && s.other_handshake_hajimaru == 1;
+        const bool cuatro = s.hajimaru == 1 && s.handshake_hajimaru == 1 && s.other_hajimaru == 1 &&
+                            s.other_handshake_hajimaru == 1;
         return cuatro && (!host || respuesta_completa == 1);
     }
 };

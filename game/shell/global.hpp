@@ -10,10 +10,10 @@
 // name ("rm_menu"), so a global can name a room before the rooms are registered.
 //
 // Sections: screen · saved · run-only · other subsystems' run-only state · level record · Global
-#include <array>
-#include <string>
 #include "engine/io/lan.hpp"
 #include "engine/io/packets.hpp"
+#include <array>
+#include <string>
 
 #include "game/shell/widget_assets.hpp"
 
@@ -199,7 +199,12 @@ struct RegistroNivel {
 };
 
 /// Every shared global. Start-up gives each group its defaults in its own step.
-struct Global : ScreenGlobals, SavedGlobals, RunGlobals, SharedRunGlobals, GlobalesLan, EnlaceLan,
+struct Global : ScreenGlobals,
+                SavedGlobals,
+                RunGlobals,
+                SharedRunGlobals,
+                GlobalesLan,
+                EnlaceLan,
                 RegistroNivel {
     [[nodiscard]] RegistroNivel& registro_nivel() { return *this; }
     [[nodiscard]] const RegistroNivel& registro_nivel() const { return *this; }
