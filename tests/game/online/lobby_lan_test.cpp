@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/characters/character_rooms.hpp"
 #include "game/arena/items.hpp"
+#include "game/characters/character_rooms.hpp"
 #include "game/fight/ctrl_nivel.hpp"
 #include "game/fight/match_rooms.hpp"
 #include "game/fight/player_model.hpp"
@@ -294,8 +294,8 @@ TEST(PartidaLan, TheClientsEnterBringsItsGhostBackOnTheHost) {
     EnPartida p;
     ASSERT_TRUE(p.hasta_go());
     p.host.first<game::player2>()->despedazarse = 1;
-    ASSERT_TRUE(juntos(p.host, p.cliente, 300,
-                       [&] { return p.host.w().any<game::player2_regreso>(); }));
+    ASSERT_TRUE(
+        juntos(p.host, p.cliente, 300, [&] { return p.host.w().any<game::player2_regreso>(); }));
     juntos(p.host, p.cliente, 20, [] { return false; });
     ASSERT_TRUE(p.host.w().any<game::player2_regreso>()) << "nothing brings it back by itself";
     // The copies agree with the host: the client sees its own ghost too.
