@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "game/arena/items.hpp"
 #include "game/characters/character_rooms.hpp"
 #include "game/fight/ctrl_nivel.hpp"
@@ -35,6 +37,9 @@ struct Maquina {
         o.texts = true;
         o.stand_in_png = true;
         h = std::make_unique<tbtest::GameHarness>(o);
+        // Test programs run side by side: each draws its own discovery port.
+        h->world().cosmetic_rng().reseed(static_cast<std::uint64_t>(::getpid()) * 2 +
+                                         static_cast<std::uint64_t>(rol));
         game::Game& g = *h->game;
         game::register_shell_rooms(g);
         game::register_character_rooms(g);
