@@ -72,6 +72,17 @@ void enviar_buffer(Game& g) {
     gl.online_Result = ok ? static_cast<int>(gl.online_Buffer.size()) : -1;
 }
 
+void cerrar_si_sale(Game& g) {
+    static constexpr std::array<std::string_view, 5> secuencia = {
+        room::multijugador_online_espera2, room::multijugador_transferir_skin, room::select_level,
+        room::multijugador_online_espera3, room::play};
+    const tb::RoomDef* d = g.world.room_def(g.world.pending_room());
+    if (!d) return;
+    const std::string_view destino = d->name;
+    if (std::find(secuencia.begin(), secuencia.end(), destino) == secuencia.end())
+        cerrar_conexion(g);
+}
+
 void conexion_perdida(Game& g) {
     cerrar_conexion(g);
     if (!g.world.any<alert_conexion_perdida>())
@@ -223,6 +234,7 @@ void multijugador_online_espera2::on_draw(tb::Canvas& c) {
         cerrar_conexion(g);
         (void)crear_por_numero(g, alert_server_not_found, 0, 0);
     }
+    cerrar_si_sale(g);
 }
 
 void multijugador_online_espera2::on_user_event(int n) {
@@ -343,6 +355,11 @@ void select_level_lan::on_create() {
         return;
     }
     s = {};
+    depth = profundidad_ultima; // drawn after the stage select, its header included
+}
+
+void select_level_lan::on_draw(tb::Canvas&) {
+    cerrar_si_sale(game());
 }
 
 void select_level_lan::on_step() {
@@ -409,6 +426,7 @@ void multijugador_online_espera3::on_draw(tb::Canvas& c) {
     c.draw_set_valign(tb::VAlign::Top);
     draw_text_border(c, v.x + 24, v.y + 96, ui::texto(g, txt::lan_connecting), 3);
     draw_header(*this, c, ui::texto(g, txt::lan_title));
+    cerrar_si_sale(g);
 }
 
 void multijugador_online_espera3::on_user_event(int n) {

@@ -48,6 +48,11 @@ enum class EventoRed {
 template <class Servidor, class Cliente>
 EventoRed atender_red(Game& g, const tb::AsyncEvent& e, Servidor&& servidor, Cliente&& cliente);
 
+/// Closes the link when the room change asked for this frame leaves the LAN sequence (lobby,
+/// rival screen, stage select, handshake, match): the header's settings, gallery and characters
+/// buttons leave that way. Called at the end of each connected screen's draw.
+void cerrar_si_sale(Game& g);
+
 /// Closes the link and opens "Not connected." (`alert_conexion_perdida`), whose Accept leads
 /// back to the role choice.
 void conexion_perdida(Game& g);
@@ -157,9 +162,11 @@ class multijugador_transferir_skin : public Object {
 class select_level_lan : public Object {
     TB_KIND(select_level_lan, Object, 6806)
   public:
+    static constexpr int profundidad_ultima = -100000;
     void on_create() override;
     void on_step() override;
     void on_async(const tb::AsyncEvent& e) override;
+    void on_draw(tb::Canvas& c) override;
     PantallaLan s;
 };
 

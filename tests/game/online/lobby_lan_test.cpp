@@ -360,3 +360,22 @@ TEST(PartidaLan, GestionarPowerupsMirrorsTheHostsGrant) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LobbyLan, LeavingTheSequenceByTheHeaderClosesTheLink) {
+    Pareja p;
+    p.conectar();
+    p.lobby(p.host).b.s.hajimaru = 1;
+    p.lobby(p.cliente).b.s.hajimaru = 1;
+    ASSERT_TRUE(p.ambos_en("rm_select_level"));
+    // The next screen of the sequence keeps the link; any other room closes it first.
+    p.host.w().room_goto("rm_multijugador_online_espera3");
+    p.host.h->step();
+    EXPECT_GE(p.host.gl().online_Server, 0);
+    p.cliente.w().room_goto("rm_character_list_simple");
+    p.cliente.h->step();
+    EXPECT_EQ(p.cliente.gl().online_Socket, -1);
+}
+
+} // namespace
