@@ -8,11 +8,24 @@
 
 namespace game {
 
-/// The LAN battle's per-frame link; idle until the LAN match work drives it.
+/// The LAN battle's per-frame link, one on each machine for the match and its result screen.
+/// What it does each frame and with each network event is the online part's
+/// (`hooks.online_play_paso`, `hooks.online_play_red`); without them it stays idle.
 class online_play_controller : public Object {
     TB_KIND(online_play_controller, Object, 6001)
   public:
+    /// The round trip starts at 0.
+    void on_create() override { global().online_Ping = 0; }
+    /// Once per frame, before motion: the client sends its input; both count silent frames.
+    void on_step() override {
+        if (game().hooks.online_play_paso) game().hooks.online_play_paso(world(), sin_noticias);
+    }
+    void on_async(const tb::AsyncEvent& e) override {
+        if (game().hooks.online_play_red) game().hooks.online_play_red(world(), sin_noticias, e);
+    }
     void on_draw(tb::Canvas&) override {}
+    void hash_state(tb::StateHasher& h) const override { h.field("sin_noticias", sin_noticias); }
+    int sin_noticias = 0; // frames since the last answer (client) or request (host)
 };
 
 } // namespace game

@@ -3,12 +3,17 @@
 #include "game/characters/character_list.hpp"
 #include "game/frontend/comun.hpp"
 #include "game/frontend/escenas.hpp"
+#include "game/shell/enlace_lan.hpp"
 #include "game/shell/fades.hpp"
 #include "game/shell/header.hpp"
 #include "game/shell/room_setup.hpp"
 #include "game/shell/widgets_buttons.hpp"
 
 namespace game {
+
+bool en_lan(const Global& g) {
+    return g.modo_juego_nombre == "2J-Combate-Online";
+}
 
 bool etapa_abierta(const Global& g, int k) {
     if (k < 0 || k >= static_cast<int>(etapas_select.size())) return false;
@@ -50,6 +55,11 @@ void select_level::on_draw(tb::Canvas& c) {
     for (int k = 0; k < static_cast<int>(etapas_select.size()); ++k) {
         const std::string etiqueta = texto(g, etapas_select[static_cast<std::size_t>(k)].texto);
         const double by = boton_y(k);
+        // The LAN client follows the host's choice: nothing to choose there.
+        if (en_lan(gl) && gl.servidor_cliente_online == 1) {
+            draw_botonSXL_const(g, c, bx, by, etiqueta, 350);
+            continue;
+        }
         if (!etapa_abierta(gl, k)) {
             draw_botonSXL_const(g, c, bx, by, etiqueta, 350);
             c.draw_sprite_ext(candado_, 0, bx - 175 - 22, by, 1, 1, 0, tb::c_white, 1);
@@ -60,6 +70,12 @@ void select_level::on_draw(tb::Canvas& c) {
 
     if (draw_botonXL(g, c, vx, empezar_y, texto(g, txt::stage_start), 240, trans_flag) == 1) {
         gl.cancion_sonando_actual = gl.cancion_por_defecto;
+        if (en_lan(gl)) {
+            // Straight on, without a fade, to wait for the other machine.
+            world().room_goto(rm_multijugador_online_espera3);
+            draw_header(*this, c, header_title);
+            return;
+        }
         next_menu = destino_empezar;
         trans_flag = trans_cover;
         (void)world().create<ctrl_fade_in>(0, 0);
@@ -77,10 +93,14 @@ void select_level::on_user_event(int n) {
     }
     if (n != ev_fin_fade) return;
     guardar_fondo_menu(*this);
-    if (next_menu == destino_empezar)
+    if (next_menu == destino_empezar) {
         world().room_goto(get_intro(game(), global().escenario_skin));
-    else
+    } else if (en_lan(global())) {
+        cerrar_conexion(game());
+        world().room_goto(rm_multijugador_online_espera);
+    } else {
         world().room_goto(rm_character_list);
+    }
 }
 
 void select_level::hash_state(tb::StateHasher& h) const {

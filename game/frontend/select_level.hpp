@@ -11,6 +11,8 @@
 namespace game {
 
 inline constexpr const char* rm_select_level = "rm_select_level";
+inline constexpr const char* rm_multijugador_online_espera = "rm_multijugador_online_espera";
+inline constexpr const char* rm_multijugador_online_espera3 = "rm_multijugador_online_espera3";
 
 /// One stage: its button label and the campaign part slot that must be bought (-1: none).
 struct EtapaSelect {
@@ -30,6 +32,9 @@ inline constexpr std::array<EtapaSelect, 8> etapas_select{{
 }};
 // clang-format on
 
+/// Whether this is a LAN battle, where the host chooses, the client follows, Start goes to the
+/// final handshake and Back closes the link.
+[[nodiscard]] bool en_lan(const Global& g);
 /// Whether stage `k` (0-7) may be chosen now.
 [[nodiscard]] bool etapa_abierta(const Global& g, int k);
 

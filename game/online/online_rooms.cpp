@@ -7,6 +7,7 @@
 #include "game/online/galeria.hpp"
 #include "game/online/galeria_personaje.hpp"
 #include "game/online/galeria_subir.hpp"
+#include "game/online/lobby_lan.hpp"
 #include "game/online/pantallas_web.hpp"
 #include "game/online/rankings.hpp"
 #include "game/online/retos.hpp"
@@ -104,6 +105,7 @@ void register_online_rooms(Game& game) {
     w.add_room(sala(room::ranking1, [](tb::World& wd) { wd.create<ranking1>(0, 0); }));
     w.add_room(sala(room::ranking2, [](tb::World& wd) { wd.create<ranking2>(0, 0); }));
     w.add_room(sala(room::gastar_bonus_vidas, con_fundido<ctrl_bonus_credits_lives>));
+    register_lan_rooms(game);
 
     por_numero<alert_activando_bonus_vidas>(game);
     registrar_galeria(game);

@@ -10,6 +10,8 @@
 // name ("rm_menu"), so a global can name a room before the rooms are registered.
 //
 // Sections: screen · saved · run-only · other subsystems' run-only state · level record · Global
+#include "engine/io/lan.hpp"
+#include "engine/io/packets.hpp"
 #include <array>
 #include <string>
 
@@ -137,6 +139,30 @@ struct SharedRunGlobals {
     int particula_llama = -1;
 };
 
+// ---- the LAN link ----------------------------------------------------------------------------
+/// The link's globals that the packet handlers write.
+struct GlobalesLan {
+    int escenario_skin_rival = 0; // the stage the other machine last reported
+    int online_Ping = 0;          // the client's round trip, milliseconds
+};
+
+/// The LAN battle's link, made by the lobby and closed by `cerrar_conexion`: ids of the game's
+/// LAN service (-1 none), never the sockets themselves. The request buffer `online_Buffer` is
+/// a member of `Global` itself.
+struct EnlaceLan {
+    int online_Server = -1;     // host: the TCP listener
+    int online_SocketList = -1; // host: its connected client's link; the list holds one at most
+    int online_Socket = -1;     // client: its socket
+    int online_Result = 0;      // bytes of the client's last send, -1 a failed one
+    int online_ipaddressport = 63258; // the TCP port (test builds may change it)
+    // The own-address discovery's broadcast: the whole local network in shipped builds, the
+    // loopback network in test builds (whose sockets refuse anything else).
+    std::string destino_descubrimiento{tb::io::loopback_only_build ? "127.255.255.255"
+                                                                   : "255.255.255.255"};
+    int puerto_descubrimiento_min = 49152;
+    int puerto_descubrimiento_max = 65535;
+};
+
 // ---- the campaign level record --------------------------------------------------------------
 /// The level globals that `get_nivel` fills for a level id; every call resets them all first,
 /// so these defaults are also the "no row" record. Never saved.
@@ -181,9 +207,19 @@ struct RegistroNivel {
 };
 
 /// Every shared global. Start-up gives each group its defaults in its own step.
-struct Global : ScreenGlobals, SavedGlobals, RunGlobals, SharedRunGlobals, RegistroNivel {
+struct Global : ScreenGlobals,
+                SavedGlobals,
+                RunGlobals,
+                SharedRunGlobals,
+                GlobalesLan,
+                EnlaceLan,
+                RegistroNivel {
     [[nodiscard]] RegistroNivel& registro_nivel() { return *this; }
     [[nodiscard]] const RegistroNivel& registro_nivel() const { return *this; }
+
+    // The LAN client's one request buffer (the host writes its answers into it too); bytes in
+    // flight, not game state.
+    tb::io::ByteWriter online_Buffer;
 
     // widgets
     WidgetAssets widget_assets; // ids the shared widgets draw with, looked up once (a cache)

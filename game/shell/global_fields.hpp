@@ -136,6 +136,16 @@ inline constexpr std::array global_fields = {
     GlobalField{"flag_fail_maletines_inflamables", &Global::flag_fail_maletines_inflamables},
     GlobalField{"flag_zumo_exprimido_a_tope", &Global::flag_zumo_exprimido_a_tope},
     GlobalField{"particula_llama", &Global::particula_llama},
+    GlobalField{"escenario_skin_rival", &Global::escenario_skin_rival},
+    GlobalField{"online_Ping", &Global::online_Ping},
+    GlobalField{"online_Server", &Global::online_Server},
+    GlobalField{"online_SocketList", &Global::online_SocketList},
+    GlobalField{"online_Socket", &Global::online_Socket},
+    GlobalField{"online_Result", &Global::online_Result},
+    GlobalField{"online_ipaddressport", &Global::online_ipaddressport},
+    GlobalField{"destino_descubrimiento", &Global::destino_descubrimiento},
+    GlobalField{"puerto_descubrimiento_min", &Global::puerto_descubrimiento_min},
+    GlobalField{"puerto_descubrimiento_max", &Global::puerto_descubrimiento_max},
 
     // RegistroNivel
     GlobalField{"aventura_resumen", &Global::aventura_resumen},

@@ -50,6 +50,10 @@ struct ShellHooks {
     /// Creates the LAN role choice `multijugador_online_espera` at (0, 0): what the version
     /// gate opens when the service names the running version.
     std::function<tb::Handle(tb::World&)> crear_multijugador_online_espera;
+    /// The LAN match's link, run by `online_play_controller`: its step and its networking
+    /// event, with its count of frames since the other machine was last heard.
+    std::function<void(tb::World&, int& sin_noticias)> online_play_paso;
+    std::function<void(tb::World&, int& sin_noticias, const tb::AsyncEvent&)> online_play_red;
 
     /// Objects made by number that live in other parts (the online dialogs 215, 228, 229,
     /// 230, 233, 235, 267): number -> creation at (x, y).

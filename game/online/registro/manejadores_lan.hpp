@@ -32,12 +32,6 @@ struct PantallaLan {
     int escenario_definitivo = 0;
 };
 
-/// The link's globals the handlers write beside `Global`'s.
-struct GlobalesLan {
-    int escenario_skin_rival = 0; // the stage the other machine last reported
-    int online_Ping = 0;          // the client's round trip, milliseconds
-};
-
 /// The stages a stage byte may name; any other keeps the stage held before.
 inline constexpr int escenarios = 8;
 

@@ -74,7 +74,7 @@ constexpr Opcion ajuste(int t, Ajuste a, int v, int c = 0) {
 // Accept 106, Back 107, Yes 121, No 122.
 inline constexpr auto catalogo = [] {
     using namespace catalogo_detalle;
-    return std::array<FichaDialogo, 55>{{
+    return std::array<FichaDialogo, 56>{{
         {206,
          "pregunta_borrar___",
          101,
@@ -408,6 +408,14 @@ inline constexpr auto catalogo = [] {
          0,
          Especial::ninguno,
          {{normal(275, 36), dark(276, 37), {}, {}}}},
+        // A LAN battle whose other machine went silent or closed the link.
+        {268,
+         "alert_conexion_perdida",
+         232,
+         nullptr,
+         0,
+         Especial::ninguno,
+         {{dark(106, 18), {}, {}, {}}}},
     }};
 }();
 
@@ -510,6 +518,7 @@ using alert_gal_sin_results = dialogo<263>;
 using alert_no_money = dialogo<264>;
 using alert_pay_money = dialogo<265>;
 using alert_fin_de_juego_end_mal = dialogo<266>;
+using alert_conexion_perdida = dialogo<268>;
 
 /// Creates catalogue dialog `numero` at (x, y); an empty handle when it is not in the catalogue.
 tb::Handle crear_dialogo(tb::World& w, int numero, double x, double y);

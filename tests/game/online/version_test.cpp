@@ -1,6 +1,8 @@
 // The LAN version gate and the title's version label, over the same replies.
 #include "game/online/version.hpp"
 
+#include "game/online/lobby_lan.hpp"
+
 #include "tests/game/online/web_fixture.hpp"
 
 namespace webtest {
@@ -39,7 +41,7 @@ TEST_F(Version, GateAndLabelReadTheWholeReply) {
         auto* label = world().spawn<game::controlador_actualizaciones_vers>(0, 0);
         EXPECT_EQ(label->mensaje, "Version 1.3");
         step(6);
-        EXPECT_EQ(world().any<game::eleccion_rol_provisional>(), c.pasa);
+        EXPECT_EQ(world().any<game::multijugador_online_espera>(), c.pasa);
         EXPECT_EQ(dialog(), c.dialogo);
         EXPECT_EQ(label->mensaje, c.etiqueta);
         const auto sent = http.requests().back();
@@ -84,7 +86,7 @@ TEST_F(Version, AMatchOpensTheRoleChoiceTheLobbyPlugsIn) {
     go("rm_multijugador_online_espera");
     step(4);
     EXPECT_EQ(creadas, 1);
-    EXPECT_FALSE(world().any<game::eleccion_rol_provisional>());
+    EXPECT_FALSE(world().any<game::multijugador_online_espera>());
 }
 
 TEST_F(Version, ThePhoneBuildSendsNothingAndRefusesOneFrameIn) {

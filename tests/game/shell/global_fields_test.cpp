@@ -135,7 +135,8 @@ TEST(GlobalFields, TheTableNamesEveryMemberOfGlobalInDeclarationOrder) {
 
     std::vector<std::string> want;
     for (const auto& n : d.members)
-        if (n != "widget_assets") want.push_back(n); // a cache of asset ids, left out on purpose
+        // A cache of asset ids and the LAN request buffer (bytes in flight): left out on purpose.
+        if (n != "widget_assets" && n != "online_Buffer") want.push_back(n);
     std::vector<std::string> table;
     for (const auto& f : game::global_fields)
         table.emplace_back(f.name);
