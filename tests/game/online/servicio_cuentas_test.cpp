@@ -1,5 +1,6 @@
 // The account, version, ranking and bonus screens against our own web service over loopback.
 #include "game/online/bonus_vidas.hpp"
+#include "game/online/lobby_lan.hpp"
 #include "game/online/rankings.hpp"
 #include "game/online/version.hpp"
 #include "game/shell/save_file.hpp"
@@ -74,7 +75,7 @@ TEST_F(CuentasEnServicio, AWrongPasswordIsRefused) {
 
 TEST_F(CuentasEnServicio, TheGateLetsTheSameVersionThrough) {
     go("rm_multijugador_online_espera");
-    ASSERT_TRUE(run_until(10, [&] { return world().any<game::eleccion_rol_provisional>(); }));
+    ASSERT_TRUE(run_until(10, [&] { return world().any<game::multijugador_online_espera>(); }));
     EXPECT_EQ(dialog(), -1);
 }
 
