@@ -174,8 +174,8 @@ void exprimidor::on_create() {
     y = w.room_height / 2 + 128;
     sprite_index = game().sprite("spr_exprimidor_1");
     image_speed = 0.2;
-    // The machine's body: a prop touching it anywhere is squeezed.
-    set_shape(tb::Shape::box(-44, -52, 44, 0));
+    // The machine's base, below the funnel: a prop touching it is squeezed.
+    set_shape(tb::Shape::box(-40, -20, 40, 0));
     depth = 95;
     intake = w.create<exprimidor2>(x, y);
     gauge = w.create<exprimidor3>(x, y + 32);
@@ -205,8 +205,8 @@ std::span<const tb::KindId> exprimidor::collides_with() const {
 void exprimidor2::on_create() {
     sprite_index = game().sprite("spr_exprimidor_2");
     image_speed = 0;
-    // The funnel on top of the machine, 20 to 60 px above its base.
-    set_shape(tb::Shape::box(-28, -60, 28, -20));
+    // The funnel on top of the machine, 24 to 60 px above its base.
+    set_shape(tb::Shape::box(-28, -60, 28, -24));
     depth = 94;
 }
 
