@@ -19,6 +19,11 @@ class objeto_pateable : public Object {
     TB_KIND(objeto_pateable, Object, 14)
 };
 
+/// The goal's sensor: a football that touches it scores. No behaviour of its own.
+class ctrl_porteria : public Object {
+    TB_KIND(ctrl_porteria, Object, 51)
+};
+
 /// The picture's width at its current scale, unrotated (the collision box's width when the
 /// object has no picture).
 [[nodiscard]] inline double ancho_imagen(const tb::Instance& i) {

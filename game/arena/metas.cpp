@@ -34,7 +34,6 @@ const std::array<tb::KindId, 8> tocados_bloque{objeto_rebotador::kind_info.id,
                                                borde_pantalla_solido2::kind_info.id,
                                                efecto_bomba_onda_expansiva::kind_info.id,
                                                boss5g::kind_info.id};
-const std::array<tb::KindId, 1> tocados_sensor{objeto_rebotador::kind_info.id};
 const std::array<tb::KindId, 1> tocados_estrella{player_model::kind_info.id};
 
 // The ladder by toughness: a row's `salto` is the stage a hit below stage 3 leads to, -1 for
@@ -228,29 +227,13 @@ void balancear(int& balanceo, int& modo) {
     if (modo == 1 && balanceo < -100) modo = 0;
 }
 
-void ctrl_porteria::on_create() {
-    // The net between the posts, open to the left where the ball comes in.
-    set_shape(tb::Shape::box(-28, -72, 24, 72));
-}
-
-void ctrl_porteria::on_collision(tb::Instance& other) {
-    // Only the football itself scores (the plain rebounder in its football look).
-    if (other.kind() != objeto_rebotador::kind_info.id) return;
-    if (other.sprite_index != game().sprite("spr_objeto_rebotador")) return;
-    global().aventura_goles_entrados -= 1;
-    game().particles.effect(tb::EffectKind::Ring, x, y, tb::EffectSize::Large, tb::c_white);
-    other.instance_destroy();
-}
-
-std::span<const tb::KindId> ctrl_porteria::collides_with() const {
-    return tocados_sensor;
-}
-
 void porteria::on_create() {
     preparar(game().sprite("spr_porteria"), 40);
     set_shape(tb::Shape::box(-32, -84, 36, 84));
     jugar = 1;
     sensor_ = world().create<ctrl_porteria>(x, y);
+    // The sensor is the net between the posts, open to the left where a ball comes in.
+    if (auto* s = world().get(sensor_)) s->set_shape(tb::Shape::box(-28, -72, 24, 72));
 }
 
 void porteria::on_step() {

@@ -78,15 +78,6 @@ class eye_shrinking : public Object {
 
 // ---- football goal ----------------------------------------------------------------------------
 
-/// The goal's sensor: a box in its mouth; a football touching it scores.
-class ctrl_porteria : public Object {
-    TB_KIND(ctrl_porteria, Object, 4313)
-  public:
-    void on_create() override;
-    void on_collision(tb::Instance& other) override;
-    [[nodiscard]] std::span<const tb::KindId> collides_with() const override;
-};
-
 /// The football goal: holds its place and rocks by 0.05 degrees a frame between -5 and 5.
 class porteria : public objeto_rebotador {
     TB_KIND(porteria, objeto_rebotador, 4309)

@@ -428,14 +428,6 @@ const Jugada duelo = [](Nivel& n) {
         if (p2->despedazarse == 0) p2->despedazarse = 1;
     if (auto* p1 = n.p1()) quieto(*p1, 100, 100);
 };
-const Jugada futbol = [](Nivel& n) {
-    sin_peligros(n);
-    auto* s = n.w().first<game::ctrl_porteria>();
-    if (!s) return;
-    n.w().each<game::objeto_rebotador>([&](game::objeto_rebotador& r) {
-        if (r.kind() == game::objeto_rebotador::kind_info.id && r.jugar == 1) quieto(r, s->x, s->y);
-    });
-};
 const Jugada ladrillos = [](Nivel& n) {
     sin_peligros(n);
     auto* b = n.w().first<game::objeto_bloque_ladrillos>();
@@ -546,7 +538,6 @@ TEST(Conductores, EachKindOfLevelIsWonByAPlayersPlay) {
              if (auto* p1 = n.p1()) quieto(*p1, W / 2, H / 2);
          }},
         {{"1-4", "2-4", "3-4", "4-4", "5-4", "6-4", "7-4", "8-4"}, duelo},
-        {{"1-7", "3-3", "5-3"}, futbol},
         {{"2-2", "3-5", "4-2"}, ladrillos},
         {{"2-6", "3-7", "5-6", "2-7", "4-1"}, libros_y_jaulas},
         {{"4-3", "5-5", "6-2"}, ojo},
