@@ -397,6 +397,30 @@ TEST(Exprimidor, AnIntakeTouchFromTheLowerLeftIsNotSqueezed) {
     EXPECT_EQ(gauge->i, 1);
 }
 
+TEST(Exprimidor, AFullGaugeEndsNothingInBoss8sLevel) {
+    Partida p("Aventura", [](game::Global& g) { g.aventura_boss = 8; });
+    p.hasta_go();
+    sin_temporizadores(p);
+    auto* e = p.w().spawn<game::exprimidor>(0, 0);
+    EXPECT_EQ(e->x, 3 * W / 4 + 112);
+    EXPECT_TRUE(p.w().any<game::tapa_agujeros_invisibleB8>());
+    p.w().first<game::exprimidor3>()->i = 5;
+    p.h.step(3);
+    EXPECT_EQ(p.g().flag_zumo_exprimido_a_tope, 0);
+    e->instance_destroy();
+    EXPECT_FALSE(p.w().any<game::exprimidor2>() || p.w().any<game::exprimidor3>());
+}
+
+TEST(Ascensor, CrossesAt8PxAFrameAndGoes136PxPastTheFarEdge) {
+    Partida p("Aventura");
+    auto* baja = p.w().spawn<game::ascensor>(500, -10);
+    auto* sube = p.w().spawn<game::ascensor>(500, H + 10);
+    EXPECT_EQ(baja->vspeed, 8);
+    EXPECT_EQ(sube->vspeed, -8);
+    const tb::Handle b = baja->id(), s = sube->id();
+    EXPECT_TRUE(p.h.run_until(200, [&] { return !p.w().get(b) && !p.w().get(s); }));
+}
+
 // ---- goal drivers -----------------------------------------------------------------------------
 
 template <class T> T* mas_cercano(tb::World& w, double x, double y) {
