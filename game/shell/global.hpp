@@ -202,6 +202,7 @@ struct RegistroNivel {
     int aventura_exprimidor = 0;
     int aventura_boss = 0;
     int aventura_flag_victoria_excepcional = 0;
+    double temp_timeangle_eye = 0; // the eye's turn count when beaten, read by its shrink
     double aventura_cosas_quemandose = 0; // derived: aventura_ITrebotadores / 2
     double aventura_goles_entrados = 0;   // derived: aventura_ITrebotadores - 1
 };

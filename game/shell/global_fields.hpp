@@ -183,6 +183,7 @@ inline constexpr std::array global_fields = {
     GlobalField{"aventura_exprimidor", &Global::aventura_exprimidor},
     GlobalField{"aventura_boss", &Global::aventura_boss},
     GlobalField{"aventura_flag_victoria_excepcional", &Global::aventura_flag_victoria_excepcional},
+    GlobalField{"temp_timeangle_eye", &Global::temp_timeangle_eye},
     GlobalField{"aventura_cosas_quemandose", &Global::aventura_cosas_quemandose},
     GlobalField{"aventura_goles_entrados", &Global::aventura_goles_entrados},
 };
