@@ -5,6 +5,7 @@
 
 #include "engine/core/maths.hpp"
 #include "game/arena/bola_pinchos.hpp"
+#include "game/arena/bosses.hpp"
 #include "game/arena/clases.hpp"
 #include "game/arena/interrupciones.hpp"
 #include "game/arena/items.hpp"
@@ -21,17 +22,13 @@ namespace game {
 
 namespace {
 
-const std::array<tb::KindId, 11> tocados{player_model::kind_info.id,
-                                         objeto_rebotador::kind_info.id,
-                                         objeto_pateable::kind_info.id,
-                                         borde_pantalla_solido::kind_info.id,
-                                         borde_pantalla_solido2::kind_info.id,
-                                         interrupcion6b::kind_info.id,
-                                         interrupcion3::kind_info.id,
-                                         objeto_mortal::kind_info.id,
-                                         bloque_colision_powerup1::kind_info.id,
-                                         item_powerup1::kind_info.id,
-                                         item_powerup2::kind_info.id};
+const std::array<tb::KindId, 12> tocados{
+    player_model::kind_info.id,          boss_cuerpo::kind_info.id,
+    objeto_rebotador::kind_info.id,      objeto_pateable::kind_info.id,
+    borde_pantalla_solido::kind_info.id, borde_pantalla_solido2::kind_info.id,
+    interrupcion6b::kind_info.id,        interrupcion3::kind_info.id,
+    objeto_mortal::kind_info.id,         bloque_colision_powerup1::kind_info.id,
+    item_powerup1::kind_info.id,         item_powerup2::kind_info.id};
 
 // The kickable looks of the kickable class.
 constexpr std::array<std::string_view, 4> aspectos_pateables{
@@ -283,6 +280,15 @@ void player_model::on_collision(tb::Instance& other) {
                other.is_a(interrupcion3::kind_info.id)) {
         hspeed = -hspeed;
         vspeed = -vspeed;
+    } else if (other.is_a(boss_cuerpo::kind_info.id)) {
+        // A boss body (or boss 3's shield) is neither solid nor deadly: a live combatant
+        // bounces off it, both speeds reversed, but only while heading into it, so that one
+        // that overlaps it for a few frames leaves instead of shaking in place.
+        const double hacia = (other.x - x) * hspeed + (other.y - y) * vspeed;
+        if (despedazarse == 0 && hacia > 0) {
+            hspeed = -hspeed;
+            vspeed = -vspeed;
+        }
     } else if (other.is_a(objeto_mortal::kind_info.id)) {
         if (despedazarse == 0 && !fin_existe(w)) {
             despedazarse = 1;
@@ -346,14 +352,18 @@ void player_model::cargar_aspecto() {
     loading = 1;
 }
 
-void player_model::dibujar_cuerpo(tb::Canvas& c) const {
-    const double m = mov_brazos, h = hspeed, v = vspeed;
+void dibujar_figura(tb::Canvas& c, tb::SpriteId piezas, const aspecto_personaje& aspecto, double x,
+                    double y, double m, double h, double v) {
     for (const Pieza& p : piezas_cuerpo) {
         const double a = p.base + p.m_sign * m + (p.m_sign != 0 ? 2 * h + p.v_sign * 2 * v : 0);
-        c.draw_sprite_ext(piezas_, p.sub, x + p.ox, y + p.oy, 1, 1, a,
+        c.draw_sprite_ext(piezas, p.sub, x + p.ox, y + p.oy, 1, 1, a,
                           color_de(aspecto.colores, p.color), 1);
     }
     draw_garabato(c, aspecto.garabato, x, y, 1);
+}
+
+void player_model::dibujar_cuerpo(tb::Canvas& c) const {
+    dibujar_figura(c, piezas_, aspecto, x, y, mov_brazos, hspeed, vspeed);
 }
 
 void player_model::dibujar_piezas(tb::Canvas& c) const {

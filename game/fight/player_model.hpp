@@ -119,4 +119,9 @@ class player2 : public player_model {
 /// One of the four bump sounds, at random.
 void sonido_choque(Game& g);
 
+/// The moving figure at (x, y): arms, hands, legs and shoes bent by the sway `m` and the
+/// speeds `h`, `v`, then torso, trousers and head, then the doodle at its corner.
+void dibujar_figura(tb::Canvas& c, tb::SpriteId piezas, const aspecto_personaje& aspecto, double x,
+                    double y, double m, double h, double v);
+
 } // namespace game

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/arena/bosses.hpp"
+#include "game/arena/boss1.hpp"
 #include "game/arena/campana.hpp"
 #include "game/arena/interrupciones.hpp"
 #include "game/arena/paredes.hpp"

@@ -2,7 +2,7 @@
 // LAN flags, the caps, and the wall and boss steps.
 #include <gtest/gtest.h>
 
-#include "game/arena/bosses.hpp"
+#include "game/arena/boss1.hpp"
 #include "tests/game/fight/match_fixture.hpp"
 
 namespace {

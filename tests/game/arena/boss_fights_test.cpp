@@ -1,0 +1,46 @@
+// Bosses 1-3 played from the level's start to the win by the boss pilot, on input alone: the
+// test moves no object and sets no field once the fight runs. Player 1 starts with spare
+// lives, since these fights prove the puzzles, not the dodging.
+#include <gtest/gtest.h>
+
+#include "tests/game/fight/match_fixture.hpp"
+#include "tests/support/boss_pilot.hpp"
+
+namespace {
+
+struct Pelea {
+    int jefe;
+    int presupuesto; // frames
+};
+
+class PeleaBoss : public ::testing::TestWithParam<Pelea> {};
+
+TEST_P(PeleaBoss, PilotWinsTheFight) {
+    const Pelea pelea = GetParam();
+    tbtest::Partida p("Aventura", [&](game::Global& g) {
+        g.aventura_boss = pelea.jefe;
+        g.aventura_vidasP1 = 99;
+        g.aventura_vidasP2 = 2;
+        g.escenario_skin = pelea.jefe - 1;
+        g.aventura_mundo_elegido = pelea.jefe;
+        g.aventura_nivel_elegido = 7;
+    });
+    p.h.world().rng().reseed(1234);
+    tbtest::PilotoBoss piloto(p.h);
+    int f = 0;
+    for (; f < pelea.presupuesto && !p.w().any<game::fin_del_juego>(); ++f)
+        piloto.paso();
+    ASSERT_TRUE(p.w().any<game::fin_del_juego>())
+        << "boss " << pelea.jefe << " still has " << p.ctrl().vidas2 + 1 << " hits left";
+    p.h.step(2);
+    EXPECT_LT(p.ctrl().vidas2, 0);
+    EXPECT_GE(p.ctrl().vidas1, 0);
+    EXPECT_EQ(p.w().first<game::fin_del_juego>()->aventura_win, 1);
+    EXPECT_EQ(p.g().aventura_nivel_superado[static_cast<std::size_t>(pelea.jefe - 1)][7], 1);
+    EXPECT_EQ(p.g().contador_muertes, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jefes, PeleaBoss,
+                         ::testing::Values(Pelea{1, 30000}, Pelea{2, 30000}, Pelea{3, 50000}));
+
+} // namespace

@@ -1,0 +1,166 @@
+#pragma once
+// A pilot that plays a boss fight as a watching player would: each frame it looks at where
+// things are, picks a point to go to by its plan for the boss, and holds the arrow keys that
+// lead player 1 there. It touches nothing but the input: every key goes through the harness's
+// input events, so the fight is played exactly as by hand.
+//
+//   tbtest::PilotoBoss piloto(h);
+//   for (int f = 0; f < 20000 && !w.any<game::fin_del_juego>(); ++f) piloto.paso();
+//
+// Plans:
+//   boss 1 — while a bomb is about, stand just beside the boss so that the bomb, which homes on
+//            player 1, blows up next to it;
+//   boss 2 — while the swarm is about, stand just beside the boss so that the swarm, chasing
+//            player 1, runs into it;
+//   boss 3 — the bomb as for boss 1 (its blast breaks the shield), then kick the water bucket
+//            and the lit bulb into the boss: go behind the prop and run through it at the boss.
+//   Otherwise wait low in the middle of the arena.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "game/arena/boss1.hpp"
+#include "game/arena/boss2.hpp"
+#include "game/arena/boss3.hpp"
+#include "game/arena/rebotador.hpp"
+#include "game/fight/player_model.hpp"
+#include "game/fight/player_regreso.hpp"
+#include "tests/support/game_harness.hpp"
+
+namespace tbtest {
+
+class PilotoBoss {
+  public:
+    explicit PilotoBoss(GameHarness& h) : h_(h) {}
+
+    /// Chooses this frame's keys and steps the frame.
+    void paso() {
+        double gx = 0, gy = 0;
+        sin_frenar_ = false;
+        const bool hay = destino(gx, gy);
+        const tb::Instance* yo = cuerpo();
+        std::array<bool, 4> quiero{}; // left, right, up, down
+        if (hay && yo) {
+            const double dx = gx - yo->x, dy = gy - yo->y;
+            // Lead the target by the present speed, so the body slows before it arrives.
+            const double frena = sin_frenar_ ? 0 : 6;
+            const double px = dx - yo->hspeed * frena, py = dy - yo->vspeed * frena;
+            quiero[0] = px < -margen;
+            quiero[1] = px > margen;
+            quiero[2] = py < -margen;
+            quiero[3] = py > margen;
+        }
+        for (std::size_t i = 0; i < teclas.size(); ++i) {
+            if (quiero[i] != pulsada_[i])
+                h_.send(quiero[i] ? ev::key_down(teclas[i]) : ev::key_up(teclas[i]));
+            pulsada_[i] = quiero[i];
+        }
+        h_.step();
+    }
+
+  private:
+    static constexpr std::array<int, 4> teclas{tb::vk_left, tb::vk_right, tb::vk_up, tb::vk_down};
+    static constexpr double margen = 6;
+
+    [[nodiscard]] tb::World& w() const { return h_.world(); }
+
+    [[nodiscard]] const tb::Instance* cuerpo() const {
+        if (const auto* p = w().first<game::player1>()) return p;
+        return w().first<game::player1_regreso>();
+    }
+
+    /// A point the body may stand on in a boss arena, away from the margins that would move it.
+    [[nodiscard]] std::pair<double, double> dentro(double x, double y) const {
+        return {std::clamp(x, 70.0, w().room_width - 70.0),
+                std::clamp(y, 150.0, w().room_height - 160.0)};
+    }
+
+    /// Beside the boss, on the side where player 1 already is.
+    bool al_lado(const tb::Instance& jefe, double& gx, double& gy) const {
+        const tb::Instance* yo = cuerpo();
+        const double lado = (yo && yo->x < jefe.x) ? -1 : 1;
+        gx = jefe.x + lado * 95;
+        gy = jefe.y;
+        return true;
+    }
+
+    /// Behind the prop as seen from the boss, then straight through it at the boss at full
+    /// speed, so the kick sends it on along the same line.
+    bool patear_hacia(const tb::Instance& prop, const tb::Instance& jefe, double& gx, double& gy) {
+        const tb::Instance* yo = cuerpo();
+        double ux = prop.x - jefe.x, uy = prop.y - jefe.y;
+        const double d = std::max(1.0, std::hypot(ux, uy));
+        ux /= d;
+        uy /= d;
+        const auto [bx, by] = dentro(prop.x + ux * 110, prop.y + uy * 110);
+        if (cargando_ == 0 && yo && std::hypot(yo->x - bx, yo->y - by) < 25) cargando_ = 50;
+        if (cargando_ > 0) {
+            --cargando_;
+            sin_frenar_ = true;
+            gx = prop.x - ux * 300;
+            gy = prop.y - uy * 300;
+            return true;
+        }
+        gx = bx;
+        gy = by;
+        // Go round the prop, not through it: while it lies near the way there, head for a
+        // point beside it on player 1's side first.
+        if (yo) {
+            const double sx = bx - yo->x, sy = by - yo->y;
+            const double largo = std::max(1.0, std::hypot(sx, sy));
+            const double t = std::clamp(
+                ((prop.x - yo->x) * sx + (prop.y - yo->y) * sy) / (largo * largo), 0.0, 1.0);
+            const double cx = yo->x + sx * t - prop.x, cy = yo->y + sy * t - prop.y;
+            if (std::hypot(cx, cy) < 70) {
+                double px = -uy, py = ux; // across the boss-prop line
+                if (px * (yo->x - prop.x) + py * (yo->y - prop.y) < 0) {
+                    px = -px;
+                    py = -py;
+                }
+                const auto [wx, wy] = dentro(prop.x + px * 100, prop.y + py * 100);
+                gx = wx;
+                gy = wy;
+            }
+        }
+        return true;
+    }
+
+    bool destino(double& gx, double& gy) {
+        tb::World& m = w();
+        if (const auto* j = m.first<game::boss1>()) {
+            if (m.any<game::objeto_bomba>()) return al_lado(*j, gx, gy);
+            return abajo(gx, gy);
+        }
+        if (const auto* j = m.first<game::boss2>()) {
+            if (m.any<game::boss2e>()) return al_lado(*j, gx, gy);
+            return abajo(gx, gy);
+        }
+        if (const auto* j = m.first<game::boss3>()) {
+            if (m.any<game::boss3b>() && m.any<game::objeto_bomba>()) return al_lado(*j, gx, gy);
+            const tb::SpriteId bombilla = h_.game->sprite("spr_bombilla_lluvia_deco");
+            const game::objeto_rebotador* prop = nullptr;
+            m.each<game::objeto_rebotador>([&](game::objeto_rebotador& r) {
+                if (r.jugar != 1) return;
+                const bool cubo = r.is_a(game::objeto_cubo_agua::kind_info.id) && j->fuego_on == 1;
+                const bool luz = r.sprite_index == bombilla && j->fuego_on == 0;
+                if (cubo || luz) prop = &r;
+            });
+            if (prop) return patear_hacia(*prop, *j, gx, gy);
+        }
+        return abajo(gx, gy);
+    }
+
+    bool abajo(double& gx, double& gy) const {
+        cargando_ = 0;
+        gx = w().room_width / 2.0;
+        gy = w().room_height - 160.0;
+        return true;
+    }
+
+    GameHarness& h_;
+    std::array<bool, 4> pulsada_{};
+    mutable int cargando_ = 0;
+    bool sin_frenar_ = false;
+};
+
+} // namespace tbtest
