@@ -5,7 +5,7 @@
 
 #include "engine/core/maths.hpp"
 #include "game/arena/bola_pinchos.hpp"
-#include "game/arena/bosses.hpp"
+#include "game/arena/boss7.hpp"
 #include "game/arena/efectos.hpp"
 #include "game/arena/items.hpp"
 #include "game/arena/paredes.hpp"
