@@ -41,6 +41,7 @@ TEST_P(PeleaBoss, PilotWinsTheFight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jefes, PeleaBoss,
-                         ::testing::Values(Pelea{1, 30000}, Pelea{2, 30000}, Pelea{3, 50000}));
+                         ::testing::Values(Pelea{1, 30000}, Pelea{2, 30000}, Pelea{3, 50000},
+                                           Pelea{6, 60000}, Pelea{7, 60000}));
 
 } // namespace
