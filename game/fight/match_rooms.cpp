@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/arena/decorados.hpp"
+#include "game/arena/jefe_review.hpp"
 #include "game/characters/lista_modelo.hpp"
 #include "game/characters/personajes_internos.hpp"
 #include "game/fight/ctrl_nivel.hpp"
@@ -104,6 +105,7 @@ void register_match_rooms(Game& game) {
     }
 #ifdef TUMBOLT_TEST_BUILD
     register_fin_review_rooms(game);
+    register_jefe_review_rooms(game);
     if (game.world.room_id("rm_fight_review") == tb::no_room) {
         tb::RoomDef d;
         d.name = "rm_fight_review";

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <unordered_set>
 
 #include "game/arena/boss1.hpp"
@@ -58,12 +59,20 @@ class PilotoBoss {
             quiero[3] = py > margen;
         }
         for (std::size_t i = 0; i < teclas.size(); ++i) {
-            if (quiero[i] != pulsada_[i])
+            if (quiero[i] != pulsada_[i]) {
                 h_.send(quiero[i] ? ev::key_down(teclas[i]) : ev::key_up(teclas[i]));
+                guion += std::to_string(h_.frame() + 1) + (quiero[i] ? " key down " : " key up ") +
+                         tb::key_name(teclas[i]) + "\n";
+            }
             pulsada_[i] = quiero[i];
         }
         h_.step();
+        // Nobody reads what a fight draws, and a long fight would pile up its every command.
+        h_.canvas.clear();
     }
+
+    /// Every key event sent so far, in the input-script form (for keeping a fight as a replay).
+    std::string guion;
 
   private:
     static constexpr std::array<int, 4> teclas{tb::vk_left, tb::vk_right, tb::vk_up, tb::vk_down};

@@ -3,8 +3,14 @@
 // lives, since these fights prove the puzzles, not the dodging.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
 #include "tests/game/fight/match_fixture.hpp"
 #include "tests/support/boss_pilot.hpp"
+#include "tests/support/replay.hpp"
 
 namespace {
 
@@ -30,6 +36,22 @@ TEST_P(PeleaBoss, PilotWinsTheFight) {
     int f = 0;
     for (; f < pelea.presupuesto && !p.w().any<game::fin_del_juego>(); ++f)
         piloto.paso();
+    if (const char* v = std::getenv("TUMBOLT_RECORD_REPLAYS");
+        v && std::string_view(v) == "1" && pelea.jefe == 2) {
+        // Boss 2's fight, the shortest, is kept as a replay; its trail is recorded by the
+        // replay test.
+        tbtest::ReplayFile r;
+        r.comments = {
+            "# Boss 2's fight played by the boss pilot from the level's start to the win."};
+        r.scene = "Aventura-2-8";
+        r.seed = 1234;
+        r.frames = f + 60;
+        r.input = piloto.guion;
+        std::ofstream(std::filesystem::path(TUMBOLT_SOURCE_DIR) / "tests" / "replays" /
+                          "jefe2.partida",
+                      std::ios::binary)
+            << r.format();
+    }
     ASSERT_TRUE(p.w().any<game::fin_del_juego>())
         << "boss " << pelea.jefe << " still has " << p.ctrl().vidas2 + 1 << " hits left";
     p.h.step(2);

@@ -35,13 +35,30 @@ std::vector<std::string> ficheros() {
     return out;
 }
 
+/// The match of a scene: a mode, or "Aventura-N-8" for boss N's level as the boss pilot plays
+/// it (player 1 with spare lives).
+std::function<void(game::Global&)> ajustes_de(const std::string& scene) {
+    if (!scene.starts_with("Aventura-") || scene.size() < 10) return {};
+    const int n = scene[9] - '0';
+    return [n](game::Global& g) {
+        g.aventura_boss = n;
+        g.aventura_vidasP1 = 99;
+        g.aventura_vidasP2 = 2;
+        g.escenario_skin = n - 1;
+        g.aventura_mundo_elegido = n;
+        g.aventura_nivel_elegido = 7;
+    };
+}
+
 std::vector<std::string> jugar(const tbtest::ReplayFile& f) {
-    tbtest::Partida p(f.scene);
+    const bool jefe = f.scene.starts_with("Aventura-");
+    tbtest::Partida p(jefe ? "Aventura" : f.scene, ajustes_de(f.scene));
     p.w().rng().reseed(f.seed);
     p.h.script(f.input);
     std::vector<std::string> rastro;
     for (int k = 1; k <= f.frames; ++k) {
         p.h.step();
+        p.h.canvas.clear(); // what is drawn is not part of the trail; long replays pile it up
         auto lineas = tbtest::frame_trail(p.w());
         if (k % cada_detalle == 0)
             rastro.insert(rastro.end(), lineas.begin(), lineas.end());
