@@ -5,6 +5,7 @@
 #include "game/arena/boss3.hpp"
 #include "game/arena/boss6.hpp"
 #include "game/arena/boss7.hpp"
+#include "game/arena/boss8.hpp"
 #include "game/arena/paredes.hpp"
 #include "game/characters/personajes_internos.hpp"
 #include "game/fight/ctrl_nivel.hpp"

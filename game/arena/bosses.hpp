@@ -6,7 +6,7 @@
 // so the third hit wins. Every boss body (and boss 3's shield) is a `boss_cuerpo`: player 1's
 // ghost steps back from one, and a live combatant bounces off it.
 //
-// Sections: boss body · boss base · bosses 4, 5, 8 (stand-ins) · barriers
+// Sections: boss body · boss base · bosses 4, 5 (stand-ins) · barriers
 #include "game/characters/carpeta_personaje.hpp"
 #include "game/shell/game.hpp"
 
@@ -75,10 +75,9 @@ class boss_base : public boss_cuerpo {
       protected:                                                                                   \
         [[nodiscard]] int texto_nombre() const override { return Texto; }                          \
     };
-// Bosses 4, 5 and 8 stand, name themselves and flash; their fights come later.
+// Bosses 4 and 5 stand, name themselves and flash; their fights come later.
 TB_BOSS_STANDIN(boss4, 87, 99)
 TB_BOSS_STANDIN(boss5, 93, 100)
-TB_BOSS_STANDIN(boss8, 111, 273)
 #undef TB_BOSS_STANDIN
 
 /// Makes boss N (1 to 8) at (x, y); nothing for any other N.

@@ -1,10 +1,11 @@
-// Bosses 6 and 7: each cycle's counts per hit, the puzzle steps, the hit and the time-out.
+// Bosses 6, 7 and 8: each cycle's counts per hit, the puzzle steps, the hit and the time-out.
 #include <gtest/gtest.h>
 
 #include <tuple>
 
 #include "game/arena/boss6.hpp"
 #include "game/arena/boss7.hpp"
+#include "game/arena/boss8.hpp"
 #include "game/arena/efectos.hpp"
 #include "tests/game/fight/match_fixture.hpp"
 
@@ -57,6 +58,9 @@ struct Mina : Final<boss6> {
 };
 struct Avion : Final<boss7> {
     Avion() : Final(7) {}
+};
+struct Ascensor : Final<game::boss8> {
+    Ascensor() : Final(8) {}
 };
 
 TEST(Jefe6, FirstRockAt360ThenRocksAndDiamondsGrowWithTheHits) {
@@ -293,6 +297,95 @@ TEST(Jefe7, TheShockSoundsOnlyWhileDark) {
     const int antes = veces();
     p.h.step(3);
     EXPECT_EQ(veces(), antes);
+}
+
+// ---- boss 8 ------------------------------------------------------------------------------------
+
+TEST(Jefe8, FirstDropAt360ThenDropsAndOrangesGrowWithTheHits) {
+    Ascensor p;
+    p.ctrl().vidas1 = 99;
+    int f = 0;
+    while (f < 400 && !p.w().any<game::boss8b>()) {
+        p.h.step();
+        ++f;
+    }
+    EXPECT_EQ(f, 360);
+    for (const auto& [vidas2, caidas, naranjas] :
+         {std::tuple{2, 16, 3}, std::tuple{1, 20, 4}, std::tuple{0, 24, 5}}) {
+        Ascensor q;
+        game::boss8& jefe = q.quieto();
+        q.ctrl().vidas2 = vidas2;
+        q.disparar(game::boss_base::timer_ciclo);
+        EXPECT_EQ(jefe.ntridentes, caidas);
+        jefe.alarm[game::boss8::timer_caidas] = -1;
+        q.disparar(game::boss8::timer_exprimidor);
+        EXPECT_EQ(q.w().count<game::objeto_rebotador>(), naranjas);
+        EXPECT_NEAR(q.p1()->x, q.w().room_width / 2, 2) << "player 1 brought to the middle";
+        EXPECT_EQ(jefe.alarm[game::boss8::timer_tiempo], 2400);
+    }
+}
+
+TEST(Jefe8, OnlyAFullGlassHurtsAndThenShowsEmpty) {
+    Ascensor p;
+    game::boss8& jefe = p.quieto();
+    auto* vaso = p.w().spawn<game::boss8d>(jefe.x, jefe.y + 10);
+    p.h.step();
+    EXPECT_EQ(p.ctrl().vidas2, 1);
+    EXPECT_EQ(vaso->image_index, 1);
+    EXPECT_EQ(jefe.electrocutado, 1);
+    EXPECT_EQ(jefe.alarm[game::boss_base::timer_ciclo], 180);
+    p.h.step(5);
+    EXPECT_EQ(p.ctrl().vidas2, 1) << "the empty glass does nothing";
+    p.h.step(30);
+    EXPECT_EQ(jefe.electrocutado, 0) << "ends with the hurt flash";
+}
+
+TEST(Jefe8, TwoShieldTouchesWithinFifteenFramesBreakOnce) {
+    Ascensor p;
+    (void)p.quieto();
+    auto* escudo = p.w().spawn<game::boss8c>(536, 150);
+    escudo->on_collision(*p.p1());
+    EXPECT_EQ(p.p1()->despedazarse, 1);
+    p.p1()->despedazarse = 0;
+    p.h.step(14);
+    escudo->on_collision(*p.p1());
+    EXPECT_EQ(p.p1()->despedazarse, 0);
+    p.h.step(2);
+    escudo->on_collision(*p.p1());
+    EXPECT_EQ(p.p1()->despedazarse, 1);
+}
+
+TEST(Jefe8, TimeOutClearsAndTheNextDropComes90Later) {
+    Ascensor p;
+    game::boss8& jefe = p.quieto();
+    p.disparar(game::boss_base::timer_ciclo);
+    jefe.alarm[game::boss8::timer_caidas] = -1;
+    p.disparar(game::boss8::timer_exprimidor);
+    p.w().spawn<game::boss8d>(100, 500);
+    p.disparar(game::boss8::timer_tiempo);
+    EXPECT_FALSE(p.w().any<game::objeto_rebotador>());
+    EXPECT_FALSE(p.w().any<game::boss8d>());
+    int f = 0;
+    while (f < 200 && !p.w().any<game::boss8b>()) {
+        p.h.step();
+        ++f;
+    }
+    EXPECT_EQ(f, 90);
+}
+
+TEST(Jefe8, AnOrangePushedOutIsBackInsideNextFrame) {
+    Ascensor p;
+    (void)p.quieto();
+    auto* o = p.w().spawn<game::objeto_rebotador>(300, 300);
+    o->jugar = 1;
+    p.h.step();
+    o->x = -50;
+    o->y = 300;
+    p.h.step();
+    EXPECT_GE(o->x, 0);
+    EXPECT_LE(o->x, p.w().room_width);
+    EXPECT_GE(o->y, 0);
+    EXPECT_LE(o->y, p.w().room_height);
 }
 
 } // namespace
