@@ -90,6 +90,10 @@ void boss8::on_alarm(int i) {
 }
 
 void boss8::on_step() {
+    if (fin_existe(world())) {
+        Game& g = game();
+        g.audio().stop(g.sound("sfx_orange_machine"));
+    }
     // A rebounder pushed out of the room comes straight back at a clear spot; a frame whose
     // draws find none leaves it for the next frame.
     world().each<objeto_rebotador>([&](objeto_rebotador& o) {
