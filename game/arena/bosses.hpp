@@ -6,7 +6,7 @@
 // so the third hit wins. Every boss body (and boss 3's shield) is a `boss_cuerpo`: player 1's
 // ghost steps back from one, and a live combatant bounces off it.
 //
-// Sections: boss body · boss base · bosses 6-8 (stand-ins) · barriers
+// Sections: boss body · boss base · barriers
 #include "game/characters/carpeta_personaje.hpp"
 #include "game/shell/game.hpp"
 
@@ -68,18 +68,6 @@ class boss_base : public boss_cuerpo {
 /// The target of an aiming projectile: player 1's ghost if there is one, else player 1, else
 /// nothing.
 [[nodiscard]] tb::Instance* objetivo_boss(const tb::World& w);
-
-#define TB_BOSS_STANDIN(Name, Id, Texto)                                                           \
-    class Name : public boss_base {                                                                \
-        TB_KIND(Name, boss_base, Id)                                                               \
-      protected:                                                                                   \
-        [[nodiscard]] int texto_nombre() const override { return Texto; }                          \
-    };
-// Bosses 6 to 8 stand, name themselves and flash; their fights come later.
-TB_BOSS_STANDIN(boss6, 100, 271)
-TB_BOSS_STANDIN(boss7, 106, 272)
-TB_BOSS_STANDIN(boss8, 111, 273)
-#undef TB_BOSS_STANDIN
 
 /// Makes boss N (1 to 8) at (x, y); nothing for any other N.
 tb::Handle crear_boss(tb::World& w, int n, double x, double y);

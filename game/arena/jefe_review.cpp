@@ -21,7 +21,7 @@ void jefe_review::on_step() {
 }
 
 void register_jefe_review_rooms(Game& game) {
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= 8; ++n) {
         const std::string nombre = "rm_jefe_review_" + std::to_string(n);
         if (game.world.room_id(nombre) != tb::no_room) continue;
         tb::RoomDef d;

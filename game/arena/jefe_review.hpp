@@ -1,6 +1,6 @@
 #pragma once
 // Review rooms for headless renders of the boss fights (test builds only): rm_jefe_review_1
-// to _3 start level N-8 and hurt the boss once, 300 frames after the level starts, so the
+// to _8 start level N-8 and hurt the boss once, 300 frames after the level starts, so the
 // hurt flash can be looked at (tumbolt_headless --room rm_jefe_review_1 --png 310).
 #ifdef TUMBOLT_TEST_BUILD
 #include "game/shell/game.hpp"

@@ -7,6 +7,7 @@
 #include "game/arena/bola_pinchos.hpp"
 #include "game/arena/boss3.hpp"
 #include "game/arena/bosses.hpp"
+#include "game/arena/boss7.hpp"
 #include "game/arena/efectos.hpp"
 #include "game/arena/items.hpp"
 #include "game/arena/paredes.hpp"

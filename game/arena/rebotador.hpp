@@ -3,8 +3,7 @@
 // wrap, bounce off each other and the walls, and slow back to a lazy drift after a kick.
 // `objeto_rebotador` parents the family; counting or clearing it includes every member.
 //
-// Sections: rebounder · bomb and its blast · crate · water bucket · boss 7's suitcase ·
-// sonidos_rebotador
+// Sections: rebounder · bomb and its blast · crate · water bucket · sonidos_rebotador
 #include <array>
 #include <span>
 #include <string_view>
@@ -150,14 +149,6 @@ class objeto_cubo_agua : public objeto_rebotador {
     /// The pour's shared test: full, the bucket's own look, in play, either faster than 3.
     [[nodiscard]] bool puede_verter(const tb::Instance& other) const;
     void vaciar();
-};
-
-/// Boss 7's suitcase, a member of the family without behaviour until boss 7 comes: every
-/// bomb that goes makes each one vanish.
-class boss7d : public objeto_rebotador {
-    TB_KIND(boss7d, objeto_rebotador, 4004)
-  public:
-    void on_create() override { preparar(game().sprite("spr_maleta_avion_deco"), 22); }
 };
 
 /// Plays one impact sound chosen by a prop's look; looks without a sound set play nothing.

@@ -20,17 +20,24 @@
 //   boss 5 — in the pong, while the ball is on its half, kick it at the right edge on the side
 //            away from the boss; in the breakout, kick the old phone at the boss, leaving it
 //            alone while it lies near a side wall (pinned there, neither would move).
+//   boss 6 — kick the breaker at the nearest diamond until the prize comes out, kick the prize
+//            into the shield, then the breaker into the bare boss;
+//   boss 7 — run through each suitcase not tried yet until the bomb comes out, then the bomb
+//            as for boss 1.
 //   Otherwise wait low in the middle of the arena.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 #include "game/arena/boss1.hpp"
 #include "game/arena/boss2.hpp"
 #include "game/arena/boss3.hpp"
 #include "game/arena/boss4.hpp"
 #include "game/arena/boss5.hpp"
+#include "game/arena/boss6.hpp"
+#include "game/arena/boss7.hpp"
 #include "game/arena/rebotador.hpp"
 #include "game/fight/player_model.hpp"
 #include "game/fight/player_regreso.hpp"
@@ -169,6 +176,8 @@ class PilotoBoss {
             });
             if (prop) return patear_hacia(*prop, *j, gx, gy);
         }
+        if (const auto* j = m.first<game::boss6>()) return plan_boss6(*j, gx, gy);
+        if (const auto* j = m.first<game::boss7>()) return plan_boss7(*j, gx, gy);
         if (const auto* j = m.first<game::boss4>()) return plan_boss4(*j, gx, gy);
         if (const auto* j = m.first<game::boss5>()) return plan_boss5(*j, gx, gy);
         return abajo(gx, gy);
@@ -218,6 +227,52 @@ class PilotoBoss {
         return abajo(gx, gy);
     }
 
+    bool plan_boss6(const game::boss6& jefe, double& gx, double& gy) {
+        tb::World& m = w();
+        const game::boss6c* escudo = m.first<game::boss6c>();
+        const game::boss6f* premio = m.first<game::boss6f>();
+        if (escudo && premio && premio->jugar == 1) return patear_hacia(*premio, *escudo, gx, gy);
+        const game::boss6e* rompedor = m.first<game::boss6e>();
+        if (!rompedor || rompedor->jugar != 1) return abajo(gx, gy);
+        if (!escudo) return patear_hacia(*rompedor, jefe, gx, gy);
+        const game::boss6d* diamante = nullptr;
+        double mejor = 1e18;
+        m.each<game::boss6d>([&](game::boss6d& d) {
+            const double dd = std::hypot(d.x - rompedor->x, d.y - rompedor->y);
+            if (d.jugar == 1 && dd < mejor) {
+                mejor = dd;
+                diamante = &d;
+            }
+        });
+        if (!diamante) return abajo(gx, gy);
+        return patear_hacia(*rompedor, *diamante, gx, gy);
+    }
+
+    bool plan_boss7(const game::boss7& jefe, double& gx, double& gy) {
+        tb::World& m = w();
+        if (m.any<game::objeto_bomba>()) {
+            probadas_.clear();
+            return al_lado(jefe, gx, gy);
+        }
+        const tb::Instance* yo = cuerpo();
+        const game::boss7d* maleta = nullptr;
+        double mejor = 1e18;
+        m.each<game::boss7d>([&](game::boss7d& s) {
+            if (s.jugar != 1 || probadas_.count(s.id()) != 0) return;
+            const double d = yo ? std::hypot(s.x - yo->x, s.y - yo->y) : 0;
+            if (yo && d < 45) probadas_.insert(s.id());
+            if (d < mejor) {
+                mejor = d;
+                maleta = &s;
+            }
+        });
+        if (!maleta) {
+            probadas_.clear();
+            return abajo(gx, gy);
+        }
+        return patear_hacia(*maleta, jefe, gx, gy);
+    }
+
     bool abajo(double& gx, double& gy) const {
         cargando_ = 0;
         gx = w().room_width / 2.0;
@@ -229,6 +284,7 @@ class PilotoBoss {
     std::array<bool, 4> pulsada_{};
     mutable int cargando_ = 0;
     bool sin_frenar_ = false;
+    std::unordered_set<tb::Handle> probadas_; // boss 7's suitcases already run through
 };
 
 } // namespace tbtest

@@ -8,6 +8,7 @@
 
 #include "engine/core/maths.hpp"
 #include "game/arena/boss5.hpp"
+#include "game/arena/boss7.hpp"
 #include "game/arena/campana.hpp"
 #include "game/fight/match_rooms.hpp"
 #include "game/fight/niveles.hpp"
@@ -616,10 +617,12 @@ TEST_P(TodosLosNiveles, RunsIdleAndOnRandomKeysWithinItsBounds) {
         if (!n.en_partida()) break;
         tb::World& w = n.w();
         const int bombas = w.count<game::objeto_bomba>();
+        // The plane boss's suitcases are members of the family that the boss itself brings.
+        const int maletas = w.count<game::boss7d>();
         ASSERT_LE(w.count<game::objeto_bola_pinchos>(), std::max(g.aventura_ITpinchos, 3)) << f;
         ASSERT_LE(bombas, std::max(g.aventura_ITbombas, 3)) << f;
         ASSERT_LE(w.count<game::objeto_rebotador>(),
-                  std::max(g.aventura_ITrebotadores, 3) + miembros_meta(w) + bombas + 2)
+                  std::max(g.aventura_ITrebotadores, 3) + miembros_meta(w) + bombas + maletas + 2)
             << f;
         ASSERT_LE(w.count<game::coin>(), g.aventura_monedas) << f;
         ASSERT_LE(w.instance_count(), 120) << f;
