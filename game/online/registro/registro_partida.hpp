@@ -24,7 +24,7 @@ inline constexpr int numeros_lan = 256;
 
 /// The registry fields of `CTRL_nivel`, made empty and reset when the controller is created.
 struct RegistroPartida {
-    /// The object in each slot, or nobody (the specification's -1).
+    /// The object in each slot, or nobody (an empty handle where the game would store -1).
     std::array<tb::Handle, slots_registro> array_identidad_instance{};
     /// The network number of the object in the same slot, or -1.
     std::array<int, slots_registro> array_identidad_numerica = vacios();
