@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/maths.hpp"
+#include "game/arena/mecanicas.hpp"
 #include "game/arena/paredes.hpp"
 #include "game/arena/rebotador.hpp"
 #include "game/fight/partida.hpp"
@@ -70,6 +71,8 @@ void boss8::on_alarm(int i) {
         }
         break;
     case timer_exprimidor:
+        if (auto* e = w.spawn<exprimidor>(0, 0))
+            g.particles.effect(tb::EffectKind::Ring, e->x, e->y, tb::EffectSize::Large, morado);
         if (auto* p = w.first<player1>()) {
             p->x = w.room_width / 2;
             p->y = w.room_height - 150;
@@ -80,6 +83,10 @@ void boss8::on_alarm(int i) {
         alarm[timer_tiempo] = frames_tiempo;
         break;
     case timer_tiempo:
+        // The juicer takes its intake and gauge with it; its cover and sound go here too.
+        w.destroy_all<exprimidor>();
+        w.destroy_all<tapa_agujeros_invisibleB8>();
+        g.audio().stop(g.sound("sfx_orange_machine"));
         w.destroy_all<objeto_rebotador>();
         w.destroy_all<boss8d>();
         alarm[timer_ciclo] = 30;
@@ -90,13 +97,20 @@ void boss8::on_alarm(int i) {
 }
 
 void boss8::on_step() {
-    if (fin_existe(world())) {
+    tb::World& w = world();
+    const bool fin = fin_existe(w);
+    // Every orange squeezed: the juicer turns into a full glass just below it.
+    if (auto* e = w.first<exprimidor>(); e && !fin && !w.any<objeto_rebotador>()) {
+        w.create<boss8d>(e->x, e->y + 64);
+        e->instance_destroy();
+    }
+    if (fin) {
         Game& g = game();
         g.audio().stop(g.sound("sfx_orange_machine"));
     }
     // A rebounder pushed out of the room comes straight back at a clear spot; a frame whose
     // draws find none leaves it for the next frame.
-    world().each<objeto_rebotador>([&](objeto_rebotador& o) {
+    w.each<objeto_rebotador>([&](objeto_rebotador& o) {
         if (o.jugar == 1 && fuera(o)) (void)saltar_a_sitio_libre(o, sorteos_por_frame);
     });
 }

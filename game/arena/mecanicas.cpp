@@ -257,6 +257,10 @@ void exprimidor3::on_draw(tb::Canvas& c) {
     draw_self(c);
 }
 
+void tapa_agujeros_invisibleB8::on_step() {
+    if (!world().any<exprimidor>()) instance_destroy();
+}
+
 void exprimidor3::hash_state(tb::StateHasher& h) const {
     h.field("i", i);
     h.field("relleno", relleno);

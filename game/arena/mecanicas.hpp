@@ -92,9 +92,11 @@ class exprimidor3 : public Object {
     int chorro = 0;  // the stream's width, in tenths
 };
 
-/// Boss 8's hole cover: no behaviour of its own here.
+/// Boss 8's invisible hole cover: stands at the juicer's place and ends once the juicer is gone.
 class tapa_agujeros_invisibleB8 : public Object {
     TB_KIND(tapa_agujeros_invisibleB8, Object, 4333)
+  public:
+    void on_step() override;
 };
 
 /// Squeezes `prop` into the first gauge: removed in an orange burst, counted, with its sounds.

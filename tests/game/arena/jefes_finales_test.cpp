@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 #include "game/arena/boss6.hpp"
 #include "game/arena/boss7.hpp"
 #include "game/arena/boss8.hpp"
 #include "game/arena/efectos.hpp"
+#include "game/arena/mecanicas.hpp"
 #include "tests/game/fight/match_fixture.hpp"
 
 namespace {
@@ -325,6 +327,39 @@ TEST(Jefe8, FirstDropAt360ThenDropsAndOrangesGrowWithTheHits) {
     }
 }
 
+TEST(Jefe8, TheLastOrangeSqueezedGivesAFullGlassBelowTheJuicer) {
+    Ascensor p;
+    game::boss8& jefe = p.quieto();
+    p.disparar(game::boss8::timer_exprimidor);
+    auto* juicer = p.w().first<game::exprimidor>();
+    ASSERT_NE(juicer, nullptr);
+    EXPECT_TRUE(p.w().any<game::tapa_agujeros_invisibleB8>());
+    const double jx = juicer->x, jy = juicer->y;
+    std::vector<game::objeto_rebotador*> naranjas;
+    p.w().each<game::objeto_rebotador>([&](game::objeto_rebotador& o) { naranjas.push_back(&o); });
+    ASSERT_EQ(naranjas.size(), 3U);
+    // All but the last orange squeezed: the juicer stays and no glass comes.
+    for (std::size_t n = 0; n + 1 < naranjas.size(); ++n)
+        game::exprimir(p.w(), *naranjas[n]);
+    p.h.step();
+    EXPECT_TRUE(p.w().any<game::exprimidor>());
+    EXPECT_FALSE(p.w().any<game::boss8d>());
+    game::exprimir(p.w(), *naranjas.back());
+    p.h.step();
+    const auto* vaso = p.w().first<game::boss8d>();
+    ASSERT_NE(vaso, nullptr);
+    EXPECT_EQ(vaso->image_index, 0) << "full";
+    EXPECT_NEAR(vaso->x, jx, 1.5);
+    EXPECT_NEAR(vaso->y, jy + 64, 1.5);
+    EXPECT_FALSE(p.w().any<game::exprimidor>());
+    EXPECT_FALSE(p.w().any<game::exprimidor2>()) << "the intake goes with the juicer";
+    EXPECT_FALSE(p.w().any<game::exprimidor3>()) << "the gauge goes with the juicer";
+    p.h.step();
+    EXPECT_FALSE(p.w().any<game::tapa_agujeros_invisibleB8>()) << "the cover ends by itself";
+    EXPECT_EQ(p.w().count<game::boss8d>(), 1) << "one glass only";
+    EXPECT_GT(jefe.alarm[game::boss8::timer_tiempo], 2390) << "the time-out still runs";
+}
+
 TEST(Jefe8, OnlyAFullGlassHurtsAndThenShowsEmpty) {
     Ascensor p;
     game::boss8& jefe = p.quieto();
@@ -362,7 +397,11 @@ TEST(Jefe8, TimeOutClearsAndTheNextDropComes90Later) {
     jefe.alarm[game::boss8::timer_caidas] = -1;
     p.disparar(game::boss8::timer_exprimidor);
     p.w().spawn<game::boss8d>(100, 500);
+    ASSERT_TRUE(p.w().any<game::exprimidor>());
     p.disparar(game::boss8::timer_tiempo);
+    EXPECT_FALSE(p.w().any<game::exprimidor>());
+    EXPECT_FALSE(p.w().any<game::exprimidor2>());
+    EXPECT_FALSE(p.w().any<game::tapa_agujeros_invisibleB8>());
     EXPECT_FALSE(p.w().any<game::objeto_rebotador>());
     EXPECT_FALSE(p.w().any<game::boss8d>());
     int f = 0;
