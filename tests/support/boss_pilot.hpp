@@ -23,7 +23,9 @@
 //   boss 6 — kick the breaker at the nearest diamond until the prize comes out, kick the prize
 //            into the shield, then the breaker into the bare boss;
 //   boss 7 — run through each suitcase not tried yet until the bomb comes out, then the bomb
-//            as for boss 1.
+//            as for boss 1;
+//   boss 8 — kick the nearest orange into the juicer, then the full glass into the boss,
+//            never stepping near the electric shield.
 //   Otherwise wait low in the middle of the arena.
 #include <algorithm>
 #include <array>
@@ -38,6 +40,8 @@
 #include "game/arena/boss5.hpp"
 #include "game/arena/boss6.hpp"
 #include "game/arena/boss7.hpp"
+#include "game/arena/boss8.hpp"
+#include "game/arena/mecanicas.hpp"
 #include "game/arena/rebotador.hpp"
 #include "game/fight/player_model.hpp"
 #include "game/fight/player_regreso.hpp"
@@ -178,6 +182,7 @@ class PilotoBoss {
         }
         if (const auto* j = m.first<game::boss6>()) return plan_boss6(*j, gx, gy);
         if (const auto* j = m.first<game::boss7>()) return plan_boss7(*j, gx, gy);
+        if (const auto* j = m.first<game::boss8>()) return plan_boss8(*j, gx, gy);
         if (const auto* j = m.first<game::boss4>()) return plan_boss4(*j, gx, gy);
         if (const auto* j = m.first<game::boss5>()) return plan_boss5(*j, gx, gy);
         return abajo(gx, gy);
@@ -273,6 +278,61 @@ class PilotoBoss {
         return patear_hacia(*maleta, jefe, gx, gy);
     }
 
+    bool plan_boss8(const game::boss8& jefe, double& gx, double& gy) {
+        tb::World& m = w();
+        const tb::Instance* yo = cuerpo();
+        // Held fast against a prop (the body stops dead for a while): back off to the middle
+        // for a second before trying again.
+        if (yo && std::hypot(yo->x - quieto_x_, yo->y - quieto_y_) < 0.01) {
+            if (++atasco_ > 30) apartarse_ = 60;
+        } else {
+            atasco_ = 0;
+        }
+        if (yo) {
+            quieto_x_ = yo->x;
+            quieto_y_ = yo->y;
+        }
+        if (apartarse_ > 0) {
+            --apartarse_;
+            atasco_ = 0;
+            cargando_ = 0;
+            gx = m.room_width / 2.0;
+            gy = m.room_height / 2.0 + 60;
+            return true;
+        }
+        bool hay = false;
+        if (const auto* e = m.first<game::exprimidor>()) {
+            const game::objeto_rebotador* naranja = nullptr;
+            double mejor = 1e18;
+            m.each<game::objeto_rebotador>([&](game::objeto_rebotador& o) {
+                const double d = yo ? std::hypot(o.x - yo->x, o.y - yo->y) : 0;
+                if (o.jugar == 1 && d < mejor) {
+                    mejor = d;
+                    naranja = &o;
+                }
+            });
+            if (naranja) hay = patear_a(*naranja, e->x, e->y - 10, gx, gy);
+        } else {
+            m.each<game::boss8d>([&](game::boss8d& v) {
+                if (!hay && v.image_index == 0) hay = patear_hacia(v, jefe, gx, gy);
+            });
+        }
+        if (!hay) return abajo(gx, gy);
+        // The shield breaks whoever touches it: keep the goal well outside it.
+        if (const auto* escudo = m.first<game::boss8c>()) {
+            const double lejos = 112 + 120;
+            const double dx = gx - escudo->x, dy = gy - escudo->y;
+            const double d = std::hypot(dx, dy);
+            if (d < lejos) {
+                const double ux = d > 1 ? dx / d : 0, uy = d > 1 ? dy / d : 1;
+                gx = escudo->x + ux * lejos;
+                gy = escudo->y + uy * lejos;
+                sin_frenar_ = false;
+            }
+        }
+        return true;
+    }
+
     bool abajo(double& gx, double& gy) const {
         cargando_ = 0;
         gx = w().room_width / 2.0;
@@ -285,6 +345,8 @@ class PilotoBoss {
     mutable int cargando_ = 0;
     bool sin_frenar_ = false;
     std::unordered_set<tb::Handle> probadas_; // boss 7's suitcases already run through
+    double quieto_x_ = 0, quieto_y_ = 0;      // boss 8: where the body stood last frame
+    int atasco_ = 0, apartarse_ = 0;          // boss 8: frames held fast, frames backing off
 };
 
 } // namespace tbtest

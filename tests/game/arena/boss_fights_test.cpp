@@ -1,4 +1,4 @@
-// Bosses 1-5 played from the level's start to the win by the boss pilot, on input alone: the
+// Bosses 1-8 played from the level's start to the win by the boss pilot, on input alone: the
 // test moves no object and sets no field once the fight runs. Player 1 starts with spare
 // lives, since these fights prove the puzzles, not the dodging.
 #include <gtest/gtest.h>
@@ -60,11 +60,19 @@ TEST_P(PeleaBoss, PilotWinsTheFight) {
     EXPECT_EQ(p.w().first<game::fin_del_juego>()->aventura_win, 1);
     EXPECT_EQ(p.g().aventura_nivel_superado[static_cast<std::size_t>(pelea.jefe - 1)][7], 1);
     EXPECT_EQ(p.g().contador_muertes, 10);
+    if (pelea.jefe == 8) {
+        // The last boss beaten: the end screen's Exit leads on to the ending.
+        auto& fin = *p.w().first<game::fin_del_juego>();
+        ASSERT_TRUE(p.h.run_until(300, [&] { return fin.avanzar == 2; }));
+        p.h.step();
+        p.h.click(536, 500);
+        EXPECT_EQ(p.h.room(), "rm_final_del_juego");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Jefes, PeleaBoss,
                          ::testing::Values(Pelea{1, 30000}, Pelea{2, 30000}, Pelea{3, 50000},
-                                           Pelea{4, 40000}, Pelea{5, 40000},
-                                           Pelea{6, 60000}, Pelea{7, 60000}));
+                                           Pelea{4, 40000}, Pelea{5, 40000}, Pelea{6, 60000},
+                                           Pelea{7, 60000}, Pelea{8, 120000}));
 
 } // namespace
