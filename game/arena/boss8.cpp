@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/maths.hpp"
+#include "game/arena/efectos.hpp"
 #include "game/arena/mecanicas.hpp"
 #include "game/arena/paredes.hpp"
 #include "game/arena/rebotador.hpp"
@@ -123,6 +124,12 @@ void boss8::on_collision(tb::Instance& other) {
     alarm[timer_tiempo] = -1;
     other.image_angle = tb::point_direction(other.x, other.y, x, y) + 90;
     other.image_index = 1;
+    // The juice splashes over the boss, turned away from the glass (the spill reads the
+    // glass's angle on its first frame).
+    if (auto* s = world().spawn<efecto_cubo_derramadoZUMO>(x, y)) {
+        s->seguir = id();
+        s->origen = other.id();
+    }
     electrocutado = 1;
     g.play(g.sound("sfx_electrocutado_shock"));
 }

@@ -369,7 +369,11 @@ TEST(Jefe8, OnlyAFullGlassHurtsAndThenShowsEmpty) {
     EXPECT_EQ(vaso->image_index, 1);
     EXPECT_EQ(jefe.electrocutado, 1);
     EXPECT_EQ(jefe.alarm[game::boss_base::timer_ciclo], 180);
+    const auto* zumo = p.w().first<game::efecto_cubo_derramadoZUMO>();
+    ASSERT_NE(zumo, nullptr) << "the juice splashes over the boss";
+    EXPECT_EQ(zumo->seguir, jefe.id());
     p.h.step(5);
+    EXPECT_EQ(p.w().count<game::efecto_cubo_derramadoZUMO>(), 1) << "one splash a hit";
     EXPECT_EQ(p.ctrl().vidas2, 1) << "the empty glass does nothing";
     p.h.step(30);
     EXPECT_EQ(jefe.electrocutado, 0) << "ends with the hurt flash";
