@@ -206,12 +206,7 @@ void boss8d::on_create() {
 }
 
 void boss8d::on_step() {
-    tb::World& w = world();
-    image_angle += speed() * rotsign;
-    envolver(*this, ancho_imagen(*this), alto_imagen(*this));
-    frenar_patada(*this);
-    if (hspeed == 0) hspeed = velocidad_inicial(w.rng());
-    if (vspeed == 0) vspeed = velocidad_inicial(w.rng());
+    deriva_suelta(*this, rotsign);
 }
 
 void boss8d::on_destroy() {

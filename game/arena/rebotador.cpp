@@ -465,4 +465,15 @@ void sonidos_rebotador(Game& g, tb::SpriteId look) {
     g.play(g.sound(set[static_cast<std::size_t>(i)]));
 }
 
+// ---- loose drift -------------------------------------------------------------------------------
+
+void deriva_suelta(tb::Instance& i, double rotsign) {
+    tb::World& w = i.world();
+    i.image_angle += i.speed() * rotsign;
+    envolver(i, ancho_imagen(i), alto_imagen(i));
+    frenar_patada(i);
+    if (i.hspeed == 0) i.hspeed = velocidad_inicial(w.rng());
+    if (i.vspeed == 0) i.vspeed = velocidad_inicial(w.rng());
+}
+
 } // namespace game
