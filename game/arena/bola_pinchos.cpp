@@ -16,9 +16,6 @@ const std::array<tb::KindId, 7> tocados{
     bloque_colision_powerup1::kind_info.id, efecto_bomba_onda_expansiva::kind_info.id,
     borde_pantalla_solido2::kind_info.id};
 
-double velocidad_inicial(tb::Random& r) {
-    return r.choose({-1.0, -0.5, 0.5, 1.0});
-}
 constexpr double tolerancia = 1e-9;
 
 bool libre(const objeto_bola_pinchos& b, tb::World& w, bool con_bolas) {

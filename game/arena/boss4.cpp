@@ -22,11 +22,6 @@ constexpr tb::Color tinta = tb::make_color_rgb(0x1b, 0x1b, 0x24);
 constexpr tb::Color rojo = tb::make_color_rgb(0xe2, 0x3d, 0x28);
 constexpr tb::Color marron = tb::make_color_rgb(0x8a, 0x5a, 0x33);
 constexpr tb::Color plata = tb::make_color_rgb(0xc8, 0xc8, 0xd2);
-constexpr double tolerancia = 1e-9;
-
-double velocidad_inicial(tb::Random& r) {
-    return r.choose({-1.0, -0.5, 0.5, 1.0});
-}
 
 boss4c* mesa(const tb::World& w) {
     return w.first<boss4c>();
@@ -395,16 +390,7 @@ void boss4e::on_create() {
 }
 
 void boss4e::on_step() {
-    tb::World& w = world();
-    image_angle += speed() * rotsign;
-    envolver(*this, ancho_imagen(*this), alto_imagen(*this));
-    if (vspeed > 1 + tolerancia) vspeed -= 0.1;
-    if (hspeed > 1 + tolerancia) hspeed -= 0.1;
-    if (vspeed < -1 - tolerancia) vspeed += 0.1;
-    if (hspeed < -1 - tolerancia) hspeed += 0.1;
-    if (speed() > 8 + tolerancia) set_speed(8);
-    if (hspeed == 0) hspeed = velocidad_inicial(w.rng());
-    if (vspeed == 0) vspeed = velocidad_inicial(w.rng());
+    deriva_suelta(*this, rotsign);
 }
 
 void boss4e::on_collision(tb::Instance& other) {

@@ -28,10 +28,6 @@ constexpr std::array<std::string_view, 5> sonidos_lanzar{"sfx_lanzar_movil1", "s
                                                          "sfx_lanzar_movil3", "sfx_lanzar_movil4",
                                                          "sfx_lanzar_movil5"};
 
-double velocidad_inicial(tb::Random& r) {
-    return r.choose({-1.0, -0.5, 0.5, 1.0});
-}
-
 const std::array<tb::KindId, 3> tocados_jefe{
     boss5g::kind_info.id, borde_pantalla_solido2::kind_info.id, objeto_pateable::kind_info.id};
 const std::array<tb::KindId, 1> tocados_pelota{borde_pantalla_solido2::kind_info.id};

@@ -5,10 +5,8 @@
 
 #include "game/arena/boss4.hpp"
 #include "game/arena/boss5.hpp"
-#include "game/arena/decorados.hpp"
-#include "game/fight/ctrl_nivel.hpp"
+#include "game/arena/jefe_review.hpp"
 #include "game/fight/match_rooms.hpp"
-#include "game/shell/fades.hpp"
 
 namespace game {
 
@@ -31,22 +29,8 @@ void jefe_review45::on_step() {
 }
 
 void register_jefe_review45_rooms(Game& game) {
-    for (int n = 4; n <= 5; ++n) {
-        const std::string nombre = "rm_jefe_review_" + std::to_string(n);
-        if (game.world.room_id(nombre) != tb::no_room) continue;
-        tb::RoomDef d;
-        d.name = nombre;
-        d.width = rm_play_ancho;
-        d.height = rm_play_alto;
-        d.background_color = tb::make_color_rgb(0x94, 0xe7, 0xf6);
-        d.populate = [n](tb::World& w) {
-            w.create<jefe_review45>(0, 0, n);
-            w.create<draw_decorados>(0, 0);
-            w.create<CTRL_nivel>(0, 0);
-            w.create<ctrl_fade_out>(0, 0);
-        };
-        game.world.add_room(std::move(d));
-    }
+    add_jefe_review_rooms(game, 4, 5,
+                          [](tb::World& w, int n) { w.create<jefe_review45>(0, 0, n); });
 }
 
 } // namespace game

@@ -21,9 +21,6 @@ constexpr std::array<tb::KindId, 7> tocados_premio{objeto_rebotador::kind_info.i
                                                    borde_pantalla_solido2::kind_info.id,
                                                    boss6c::kind_info.id};
 
-double velocidad_inicial(tb::Random& r) {
-    return r.choose({-1.0, -0.5, 0.5, 1.0});
-}
 } // namespace
 
 // ---- boss 6 ------------------------------------------------------------------------------------

@@ -15,7 +15,6 @@ namespace game {
 namespace {
 constexpr tb::Color gris = tb::make_color_rgb(128, 128, 128);
 constexpr tb::Color morado = tb::make_color_rgb(128, 0, 128);
-constexpr double tolerancia = 1e-9;
 // Every random free-spot search draws at most this many spots in a frame, then tries again in
 // the next one, so a full arena never hangs the frame.
 constexpr int sorteos_por_frame = 200;
@@ -24,10 +23,6 @@ constexpr std::array<tb::KindId, 1> tocados_escudo{player_model::kind_info.id};
 constexpr std::array<tb::KindId, 4> tocados_vaso{
     objeto_rebotador::kind_info.id, borde_pantalla_solido::kind_info.id,
     borde_pantalla_solidoBE::kind_info.id, borde_pantalla_solido2::kind_info.id};
-
-double velocidad_inicial(tb::Random& r) {
-    return r.choose({-1.0, -0.5, 0.5, 1.0});
-}
 
 void destello(tb::Canvas& c, const Object& i, double alfa_si, double alfa_no) {
     tb::Random& r = i.world().cosmetic_rng();
@@ -232,16 +227,7 @@ void boss8d::on_create() {
 }
 
 void boss8d::on_step() {
-    tb::World& w = world();
-    image_angle += speed() * rotsign;
-    envolver(*this, ancho_imagen(*this), alto_imagen(*this));
-    if (vspeed > 1 + tolerancia) vspeed -= 0.1;
-    if (hspeed > 1 + tolerancia) hspeed -= 0.1;
-    if (vspeed < -1 - tolerancia) vspeed += 0.1;
-    if (hspeed < -1 - tolerancia) hspeed += 0.1;
-    if (speed() > 8 + tolerancia) set_speed(8);
-    if (hspeed == 0) hspeed = velocidad_inicial(w.rng());
-    if (vspeed == 0) vspeed = velocidad_inicial(w.rng());
+    deriva_suelta(*this, rotsign);
 }
 
 void boss8d::on_destroy() {

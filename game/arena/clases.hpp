@@ -35,6 +35,23 @@ class ctrl_porteria : public Object {
     return h > 0 ? h : i.bbox().y2 - i.bbox().y1;
 }
 
+/// A prop's speed on one axis as it sets off, or when it has stopped on that axis: -1, -0.5,
+/// 0.5 or 1.
+[[nodiscard]] inline double velocidad_inicial(tb::Random& r) {
+    return r.choose({-1.0, -0.5, 0.5, 1.0});
+}
+
+/// A kicked prop slows by 0.1 a frame on each axis until it is back within 1 of rest, and is
+/// never faster than 8 (the 1e-9 tolerance keeps the tenths steps exact).
+inline void frenar_patada(tb::Instance& i) {
+    constexpr double tolerancia = 1e-9;
+    if (i.vspeed > 1 + tolerancia) i.vspeed -= 0.1;
+    if (i.hspeed > 1 + tolerancia) i.hspeed -= 0.1;
+    if (i.vspeed < -1 - tolerancia) i.vspeed += 0.1;
+    if (i.hspeed < -1 - tolerancia) i.hspeed += 0.1;
+    if (i.speed() > 8 + tolerancia) i.set_speed(8);
+}
+
 /// The bounce rule, from `self`'s own position: its vertical speed turns when its x lies
 /// strictly within the other's picture width, else its horizontal speed.
 inline void regla_rebote(tb::Instance& self, const tb::Instance& other) {

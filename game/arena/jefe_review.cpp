@@ -20,8 +20,8 @@ void jefe_review::on_step() {
     if (auto* b = world().first<boss_base>()) b->golpe(nullptr);
 }
 
-void register_jefe_review_rooms(Game& game) {
-    for (int n = 1; n <= 8; ++n) {
+void add_jefe_review_rooms(Game& game, int first, int last, void (*crear)(tb::World& w, int n)) {
+    for (int n = first; n <= last; ++n) {
         const std::string nombre = "rm_jefe_review_" + std::to_string(n);
         if (game.world.room_id(nombre) != tb::no_room) continue;
         tb::RoomDef d;
@@ -29,14 +29,18 @@ void register_jefe_review_rooms(Game& game) {
         d.width = rm_play_ancho;
         d.height = rm_play_alto;
         d.background_color = tb::make_color_rgb(0x94, 0xe7, 0xf6);
-        d.populate = [n](tb::World& w) {
-            w.create<jefe_review>(0, 0, n);
+        d.populate = [n, crear](tb::World& w) {
+            crear(w, n);
             w.create<draw_decorados>(0, 0);
             w.create<CTRL_nivel>(0, 0);
             w.create<ctrl_fade_out>(0, 0);
         };
         game.world.add_room(std::move(d));
     }
+}
+
+void register_jefe_review_rooms(Game& game) {
+    add_jefe_review_rooms(game, 1, 8, [](tb::World& w, int n) { w.create<jefe_review>(0, 0, n); });
 }
 
 } // namespace game

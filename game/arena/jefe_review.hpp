@@ -20,5 +20,10 @@ class jefe_review : public Object {
 
 void register_jefe_review_rooms(Game& game);
 
+/// Adds rm_jefe_review_<first> to rm_jefe_review_<last>, each not there yet: a play room whose
+/// `crear(w, n)` makes room n's review object, then the scenery, the level control and the
+/// fade in.
+void add_jefe_review_rooms(Game& game, int first, int last, void (*crear)(tb::World& w, int n));
+
 } // namespace game
 #endif

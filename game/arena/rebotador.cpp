@@ -6,8 +6,8 @@
 #include "engine/core/maths.hpp"
 #include "game/arena/bola_pinchos.hpp"
 #include "game/arena/boss3.hpp"
-#include "game/arena/bosses.hpp"
 #include "game/arena/boss7.hpp"
+#include "game/arena/bosses.hpp"
 #include "game/arena/efectos.hpp"
 #include "game/arena/items.hpp"
 #include "game/arena/paredes.hpp"
@@ -20,7 +20,6 @@ namespace game {
 
 namespace {
 
-constexpr double tolerancia = 1e-9;
 // Every random free-spot search draws at most this many spots in a frame, then tries again in
 // the next one, so a full arena never hangs the frame.
 constexpr int sorteos_por_frame = 200;
@@ -48,10 +47,6 @@ const std::array<tb::KindId, 8> tocados_con_fuego{
     objeto_bola_pinchos::kind_info.id,      borde_pantalla_solido::kind_info.id,
     borde_pantalla_solidoBE::kind_info.id,  borde_pantalla_solido2::kind_info.id,
     bloque_colision_powerup1::kind_info.id, efecto_bomba_onda_expansiva::kind_info.id};
-
-double velocidad_inicial(tb::Random& r) {
-    return r.choose({-1.0, -0.5, 0.5, 1.0});
-}
 
 bool nivel_de_jefe(const Global& g) {
     return g.modo_juego_nombre == "Aventura" && g.aventura_boss != 0;
@@ -159,12 +154,7 @@ void objeto_rebotador::on_step() {
     } else if (!fin) {
         image_angle += speed() * rotsign;
         envolver(*this, ancho_imagen(*this), alto_imagen(*this));
-        // A kicked prop slows by 0.1 a frame on each axis until it is back within 1 of rest.
-        if (vspeed > 1 + tolerancia) vspeed -= 0.1;
-        if (hspeed > 1 + tolerancia) hspeed -= 0.1;
-        if (vspeed < -1 - tolerancia) vspeed += 0.1;
-        if (hspeed < -1 - tolerancia) hspeed += 0.1;
-        if (speed() > 8 + tolerancia) set_speed(8);
+        frenar_patada(*this);
         if (fuera_de_la_sala(*this)) {
             if (++parao > 420) {
                 jugar = 0;
@@ -473,6 +463,17 @@ void sonidos_rebotador(Game& g, tb::SpriteId look) {
     // A cosmetic pick: which of the set plays never changes the match.
     const int i = g.world.cosmetic_rng().irandom(static_cast<int>(set.size()) - 1);
     g.play(g.sound(set[static_cast<std::size_t>(i)]));
+}
+
+// ---- loose drift -------------------------------------------------------------------------------
+
+void deriva_suelta(tb::Instance& i, double rotsign) {
+    tb::World& w = i.world();
+    i.image_angle += i.speed() * rotsign;
+    envolver(i, ancho_imagen(i), alto_imagen(i));
+    frenar_patada(i);
+    if (i.hspeed == 0) i.hspeed = velocidad_inicial(w.rng());
+    if (i.vspeed == 0) i.vspeed = velocidad_inicial(w.rng());
 }
 
 } // namespace game

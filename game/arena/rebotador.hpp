@@ -154,4 +154,8 @@ class objeto_cubo_agua : public objeto_rebotador {
 /// Plays one impact sound chosen by a prop's look; looks without a sound set play nothing.
 void sonidos_rebotador(Game& g, tb::SpriteId look);
 
+/// One frame of a loose prop's drift: it turns by its speed times `rotsign`, wraps around the
+/// room, slows after a kick, and an axis that has stopped sets off again.
+void deriva_suelta(tb::Instance& i, double rotsign);
+
 } // namespace game

@@ -1,6 +1,10 @@
 #include "game/frontend/comun.hpp"
 
+#include <string>
+
 #include "engine/io/lan.hpp"
+#include "game/shell/fades.hpp"
+#include "game/shell/rooms.hpp"
 
 namespace game {
 
@@ -58,6 +62,17 @@ int fecha_hoy(const Game& g) {
     const tb::io::LocalTime t =
         g.services.clock ? g.services.clock->local_time() : tb::io::LocalTime{};
     return t.year * 10000 + t.month * 100 + t.day;
+}
+
+void suplente(Game& g, const char* nombre, const char* atras) {
+    if (g.world.room_id(nombre) != tb::no_room) return;
+    tb::RoomDef d;
+    d.name = nombre;
+    d.populate = [atras = std::string(atras)](tb::World& w) {
+        (void)w.create<placeholder_screen>(0, 0, atras);
+        (void)w.create<ctrl_fade_out>(0, 0);
+    };
+    g.world.add_room(std::move(d));
 }
 
 } // namespace game

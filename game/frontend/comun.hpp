@@ -37,4 +37,8 @@ inline constexpr std::string_view enlaces_titulo[4] = {
     "https://tolvex.example/", "https://social.example/tolvex", "https://pictures.example/tolvex",
     "https://videos.example/tolvex"};
 
+/// Adds a stand-in room `nombre` for a screen of later work, only when no room of that name
+/// exists: the header bar with Back to `atras`, and the fade from black.
+void suplente(Game& g, const char* nombre, const char* atras);
+
 } // namespace game

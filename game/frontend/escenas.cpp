@@ -234,18 +234,6 @@ void ActorEscena::hash_state(tb::StateHasher& h) const {
 
 namespace {
 
-/// A stand-in for a room of later work (only when absent), with the header's Back to `atras`.
-void suplente_escena(Game& g, const char* nombre, const char* atras) {
-    if (g.world.room_id(nombre) != tb::no_room) return;
-    tb::RoomDef d;
-    d.name = nombre;
-    d.populate = [atras = std::string(atras)](tb::World& w) {
-        (void)w.create<placeholder_screen>(0, 0, atras);
-        (void)w.create<ctrl_fade_out>(0, 0);
-    };
-    g.world.add_room(std::move(d));
-}
-
 /// A scene room: its placed objects, then the Skip box (after the view is centred), then the
 /// fade from black that the stage select's fade asked for.
 template <class Poblar>
@@ -288,8 +276,8 @@ void register_cutscene_rooms(Game& game) {
     w.add_room(sala_escena(rm_escena_mina, poblar_escena_mina));
     w.add_room(sala_escena(rm_escena_avion, poblar_escena_avion));
     w.add_room(sala_escena(rm_escena_ascensor, poblar_escena_ascensor, ascensor_alto));
-    suplente_escena(game, rm_play, "rm_menu");
-    suplente_escena(game, rm_menu_aventura2, "rm_menu");
+    suplente(game, rm_play, "rm_menu");
+    suplente(game, rm_menu_aventura2, "rm_menu");
     game.hooks.get_intro = [&game](int k) { return get_intro(game, k); };
 }
 

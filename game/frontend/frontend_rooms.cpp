@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/frontend/ajustes.hpp"
+#include "game/frontend/comun.hpp"
 #include "game/frontend/escenas.hpp"
 #include "game/frontend/final.hpp"
 #include "game/frontend/menu_aventura.hpp"
@@ -32,18 +33,6 @@ tb::RoomDef sala(const char* nombre, Poblar propios) {
                 crear(w);
     };
     return d;
-}
-
-/// A stand-in for a screen of later work: the header bar, Back to `atras`.
-void suplente(Game& g, const char* nombre, const char* atras) {
-    if (g.world.room_id(nombre) != tb::no_room) return;
-    tb::RoomDef d;
-    d.name = nombre;
-    d.populate = [atras = std::string(atras)](tb::World& w) {
-        (void)w.create<placeholder_screen>(0, 0, atras);
-        (void)w.create<ctrl_fade_out>(0, 0);
-    };
-    g.world.add_room(std::move(d));
 }
 
 } // namespace

@@ -126,15 +126,7 @@ void galeria_online_upload::on_draw(tb::Canvas& c) {
     while (!typed.empty() && c.string_width(typed) > ancho_caja)
         ui::utf8_pop_back(typed);
     c.draw_text_color(bx + 4, by + 6, typed + barrita, tb::make_color_rgb(0x1b, 0x1b, 0x24), 1);
-    barrita2 += 1;
-    if (barrita2 > 30) {
-        barrita2 = 0;
-        barrita = barrita.empty() ? "|" : "";
-    }
-    if (in.keyboard_check_any()) {
-        barrita2 = 0;
-        barrita = "|";
-    }
+    parpadear_cursor(barrita, barrita2, in.keyboard_check_any());
     if (g.is_android() && !teclado) {
         const PointerState p = pointer_state(in);
         if (p.released && p.x > bx && p.x < bx + ancho_caja + 8 && p.y > by && p.y < by + 44)

@@ -176,15 +176,7 @@ bool draw_gallery_header(Object& screen, tb::Canvas& c, std::string& barrita, in
     }
 
     // Blink: 31 frames on, 31 off; lit while any key is down.
-    barrita2 += 1;
-    if (barrita2 > 30) {
-        barrita2 = 0;
-        barrita = barrita.empty() ? "|" : "";
-    }
-    if (in.keyboard_check_any()) {
-        barrita2 = 0;
-        barrita = "|";
-    }
+    parpadear_cursor(barrita, barrita2, in.keyboard_check_any());
     return wants_keyboard;
 }
 
@@ -244,6 +236,18 @@ void draw_box(Game& g, tb::Canvas& c, double x, double y, int columns, int rows)
     for (int i = 1; i < columns; ++i)
         part(1, 46, 16, x + 16 * i, bottom);
     part(2, 46, 16, x + 16 * columns, bottom);
+}
+
+void parpadear_cursor(std::string& barrita, int& barrita2, bool tecla) {
+    barrita2 += 1;
+    if (barrita2 > 30) {
+        barrita2 = 0;
+        barrita = barrita.empty() ? "|" : "";
+    }
+    if (tecla) {
+        barrita2 = 0;
+        barrita = "|";
+    }
 }
 
 } // namespace game

@@ -46,6 +46,10 @@ void draw_header(Object& screen, tb::Canvas& c, std::string_view header_title);
 /// the on-screen keyboard `teclado_virtual` when none is open; returns true on that frame.
 bool draw_gallery_header(Object& screen, tb::Canvas& c, std::string& barrita, int& barrita2);
 
+/// One frame of a text caret's blink: `barrita` ("|" or "") flips after 31 frames of
+/// `barrita2`, and is lit from the start again while `tecla` (a key is down).
+void parpadear_cursor(std::string& barrita, int& barrita2, bool tecla);
+
 /// A panel tiled from a sheet of nine 16 x 16 pieces on a 17-px grid; top-left at (x, y). It
 /// covers x to x + w + 16 and y to y + h + 9.
 void draw_msgbox(tb::Canvas& c, double x, double y, double w, double h, tb::SpriteId sheet);

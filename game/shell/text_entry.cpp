@@ -5,6 +5,7 @@
 #include "game/shell/dialogs/boton_base.hpp"
 #include "game/shell/dialogs/message_end.hpp"
 #include "game/shell/dialogs/seams.hpp"
+#include "game/shell/header.hpp"
 #include "game/shell/keyboard.hpp"
 
 namespace game {
@@ -210,14 +211,7 @@ void escribir_estandar::on_draw(tb::Canvas& c) {
     else
         c.draw_text(52, top + 2, get_cifrado(candidato));
 
-    if (++barrita2 > 30) {
-        barrita2 = 0;
-        barrita = barrita.empty() ? "|" : "";
-    }
-    if (subir == 1 && in.keyboard_check_any()) {
-        barrita2 = 0;
-        barrita = "|";
-    }
+    parpadear_cursor(barrita, barrita2, subir == 1 && in.keyboard_check_any());
 
     c.draw_set_font(game().font("fnt_buttonsXL"));
     c.draw_set_halign(tb::HAlign::Center);
