@@ -1,5 +1,9 @@
 // tumbolt_headless: runs a room with an input script for N frames under the offscreen video
 // driver, writes chosen frames as PNG and prints state hashes and named values.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,6 +19,8 @@
 #include "game/shell/global_fields.hpp"
 #include "game/shell/platform_profile.hpp"
 #include "game/shell/startup.hpp"
+#include "platform/asio/asio_lan.hpp"
+#include "platform/curl/curl_http.hpp"
 #include "platform/headless/runner.hpp"
 #include "platform/sdl/sdl_image.hpp"
 
@@ -27,6 +33,82 @@ namespace {
 struct MatchOptions {
     std::string mode, level, stage;
     std::vector<std::pair<std::string, int>> sets;
+};
+
+// The network options, test builds only: --lan-port N (the LAN battle's TCP port),
+// --web-base1 URL and --web-base2 URL (the web service's two bases) and --lan-log FILE (one
+// line per match answer: the echoed clock and the mirror hash). Any of them gives the run a
+// real LAN and HTTP service, polled before each frame as the app's loop does; without them the
+// run stays offline, so its hashes never depend on what listens on the machine.
+struct NetOptions {
+    bool any = false;
+    int lan_port = -1;
+    std::string web_base1, web_base2;
+    std::string lan_log;
+};
+
+bool take_net_options(std::vector<char*>& args, NetOptions& n, std::string& error) {
+    for (std::size_t i = 1; i < args.size();) {
+        const std::string a = args[i];
+        if (a != "--lan-port" && a != "--web-base1" && a != "--web-base2" && a != "--lan-log") {
+            ++i;
+            continue;
+        }
+#ifndef TUMBOLT_TEST_BUILD
+        error = a + " is only in test builds";
+        return false;
+#else
+        if (i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return false;
+        }
+        const std::string v = args[i + 1];
+        if (a == "--lan-port") {
+            std::size_t used = 0;
+            int port = -1;
+            try {
+                port = std::stoi(v, &used);
+            } catch (const std::exception&) {
+                port = -1;
+            }
+            if (used != v.size() || port < 1 || port > 65535) {
+                error = "--lan-port needs 1 to 65535";
+                return false;
+            }
+            n.lan_port = port;
+        } else if (a == "--lan-log") {
+            n.lan_log = v;
+        } else {
+            if (!v.starts_with("http://") && !v.starts_with("https://")) {
+                error = a + " needs an http:// or https:// address";
+                return false;
+            }
+            (a == "--web-base1" ? n.web_base1 : n.web_base2) = v;
+        }
+        n.any = true;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+#endif
+    }
+    return true;
+}
+
+// The answer log: one line per answer, written and flushed as it comes, so a run ended by its
+// process id keeps every line. Answers travel in order on one TCP link and the clock they echo
+// counts up, so the lines come sorted by it.
+class AnswerLog {
+  public:
+    [[nodiscard]] bool open(const std::filesystem::path& file) {
+        out_.open(file, std::ios::trunc);
+        return static_cast<bool>(out_);
+    }
+    void add(std::uint32_t reloj, std::uint64_t hash) {
+        out_ << reloj << " " << std::hex << std::setw(16) << std::setfill('0') << hash << std::dec
+             << std::endl;
+    }
+
+  private:
+    std::ofstream out_;
 };
 
 // "NAME=N" for a whole-number global; false for anything else.
@@ -91,16 +173,34 @@ int main(int argc, char** argv) {
     std::string error;
     std::vector<char*> args(argv, argv + argc);
     MatchOptions match;
-    if (!take_match_options(args, match, error) ||
+    NetOptions net;
+    if (!take_net_options(args, net, error) || !take_match_options(args, match, error) ||
         !tbh::parse_args(static_cast<int>(args.size()), args.data(), opt, error)) {
         if (!error.empty()) std::cerr << "tumbolt_headless: " << error << "\n";
         std::cerr << tbh::usage()
                   << "                        [--mode NAME] [--level ID] [--stage N]\n"
-                  << "                        [--set NAME=N ...]\n";
+                  << "                        [--set NAME=N ...]\n"
+#ifdef TUMBOLT_TEST_BUILD
+                  << "                        [--lan-port N] [--web-base1 URL] [--web-base2 URL]\n"
+                  << "                        [--lan-log FILE]\n"
+#endif
+            ;
         return error.empty() ? 0 : 2;
     }
     // A match starts in the play room, set up as the way into it would leave it.
     if (!match.mode.empty() && opt.room.empty()) opt.room = "rm_play";
+    // The services outlive the game, which holds their ids until it ends.
+    std::optional<tb::platform::CurlHttp> http;
+    std::optional<tb::platform::AsioLan> lan;
+    if (net.any) {
+        http.emplace();
+        lan.emplace();
+    }
+    AnswerLog answers;
+    if (!net.lan_log.empty() && !answers.open(std::filesystem::absolute(net.lan_log))) {
+        std::cerr << "tumbolt_headless: cannot write " << net.lan_log << "\n";
+        return 2;
+    }
     std::unique_ptr<app::AppGame> game;
     tbsdl::SdlImageCodec codec;
     // A display whose shape gives exactly the asked width, so start-up computes that width.
@@ -114,6 +214,10 @@ int main(int argc, char** argv) {
         services.images = &codec;
         services.sounds = &sounds;
         services.platform = game::platform_from_environment(); // TUMBOLT_PLATFORM=android
+        if (http) services.http = &*http;
+        if (lan) services.lan = &*lan;
+        if (!net.web_base1.empty()) services.base_servicio_1 = net.web_base1;
+        if (!net.web_base2.empty()) services.base_servicio_2 = net.web_base2;
         game = std::make_unique<app::AppGame>(canvas, audio, game::Paths{assets, work}, services);
         if (!opt.room.empty() && opt.room != game::rm_inicio) {
             // A room entered directly gets what start-up would have given it (the texts, the
@@ -126,6 +230,10 @@ int main(int argc, char** argv) {
             g.game_width = opt.width;
             g.game_height = opt.height;
         }
+        if (net.lan_port > 0) game->game.global.online_ipaddressport = net.lan_port;
+        if (!net.lan_log.empty())
+            game->game.hooks.registro_respuesta =
+                [&answers](std::uint32_t reloj, std::uint64_t hash) { answers.add(reloj, hash); };
         if (!match.mode.empty()) (void)game::preparar_partida(game->game, match.mode, match.level);
         if (!match.stage.empty()) game->game.global.escenario_skin = match.stage[0] - '0';
         for (const auto& [name, value] : match.sets)
@@ -167,5 +275,11 @@ int main(int argc, char** argv) {
         body("ahorros", &game::player_model::ahorros);
     };
     hooks.finish = [&] { game.reset(); };
+    if (net.any)
+        hooks.before_frame = [&](tb::World& world) {
+            const auto post = [&world](tb::AsyncEvent e) { world.post_async(std::move(e)); };
+            http->poll(post);
+            lan->poll(post);
+        };
     return tbh::run(opt, hooks, std::cout, std::cerr);
 }

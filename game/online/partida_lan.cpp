@@ -8,6 +8,7 @@
 #include "game/fight/seams.hpp"
 #include "game/online/lobby_lan.hpp"
 #include "game/online/registro/manejadores_lan.hpp"
+#include "game/shell/enlace_lan.hpp"
 
 namespace game {
 
@@ -77,10 +78,21 @@ void red(tb::World& w, int& sin_noticias, const tb::AsyncEvent& e) {
     const EventoRed r = atender_red(
         g, e,
         [&](std::span<const std::uint8_t> p, tb::io::ByteWriter& out) {
-            return online_paquete_server_2(p, v, out);
+            const ResultadoPaquete r = online_paquete_server_2(p, v, out);
+            RespuestaPartida a;
+            if (r == ResultadoPaquete::respondido && g.hooks.registro_respuesta &&
+                leer_respuesta_partida(out.bytes(), a))
+                g.hooks.registro_respuesta(a.reloj, hash_espejo(a));
+            return r;
         },
         [&](std::span<const std::uint8_t> p, std::uint32_t ahora) {
-            return online_paquete_client_2(p, v, gl, ahora);
+            const ResultadoPaquete r = online_paquete_client_2(p, v, gl, ahora);
+            RespuestaPartida a;
+            // The client's own objects, encoded as the host's writer would, after the answer.
+            if (r == ResultadoPaquete::aplicado && g.hooks.registro_respuesta &&
+                leer_respuesta_partida(p, a))
+                g.hooks.registro_respuesta(a.reloj, hash_espejo(respuesta_partida(v, a.reloj)));
+            return r;
         });
     if (r == EventoRed::recibido) sin_noticias = 0;
     if (r == EventoRed::perdido) conexion_perdida(g);
@@ -199,6 +211,8 @@ void VistaPartidaReal::crear_fin_del_juego() {
 void enchufar_partida_lan(Game& game) {
     game.hooks.online_play_paso = paso;
     game.hooks.online_play_red = red;
+    // The end of match's Exit leaves the LAN battle: the link closes with it.
+    game.hooks.cerrar_conexion = [](tb::World& w) { cerrar_conexion(juego(w)); };
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 // the part that owns it plugs it in when it is built. An empty hook means "that routine does
 // nothing yet" or, for a screen object, "no such object exists", so the code that calls it
 // behaves as the game does when the object is absent.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -80,6 +81,10 @@ struct ShellHooks {
     /// `cerrar_conexion`: closes the LAN link (the end of match's Exit in a LAN battle). The
     /// LAN work plugs it in; by default there is no link to close and it does nothing.
     std::function<void(tb::World&)> cerrar_conexion;
+    /// Called once per match answer with its echoed clock and its mirror hash: on the host for
+    /// each answer it writes, on the client right after it applies one. Test tools log these to
+    /// compare the two machines; by default nothing listens.
+    std::function<void(std::uint32_t reloj, std::uint64_t hash)> registro_respuesta;
 };
 
 } // namespace game

@@ -254,6 +254,7 @@ int run_frames(const RunOptions& o, const GameHooks& hooks, tb::Canvas& canvas,
     if (!o.png_frames.empty()) fs::create_directories(o.out_dir, ec);
     Stats stats(o.stats_every);
     for (int i = 0; i < o.frames; ++i) {
+        if (hooks.before_frame) hooks.before_frame(world);
         world.step_frame();
         if (end.end_frame) end.end_frame();
         const std::uint64_t f = world.frame();

@@ -56,6 +56,9 @@ struct GameHooks {
     /// Ends the game while the canvas it draws with still exists (objects free their
     /// run-time pictures through it).
     std::function<void()> finish;
+    /// Runs before each frame, as the app's loop polls its services: replies and network
+    /// events it posts reach the objects in that frame. Empty: nothing.
+    std::function<void(tb::World&)> before_frame;
 };
 
 /// Runs; returns the process exit code. Output lines go to `out`, problems to `err`.

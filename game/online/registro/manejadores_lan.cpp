@@ -141,28 +141,13 @@ int dni_de(const tb::Instance& o) {
 
 } // namespace
 
-ResultadoPaquete online_paquete_server_2(std::span<const std::uint8_t> p, VistaPartida& v,
-                                         ByteWriter& out) {
-    if (!es_tipo(p, paquete_partida)) return ResultadoPaquete::ignorado;
-    PeticionPartida q;
-    if (!leer_peticion_partida(p, q)) return ResultadoPaquete::rechazado;
-
-    // The client's input goes to its combatant, or to its ghost while it has none.
-    const Figura objetivo = v.figura(Figura::player2) ? Figura::player2 : Figura::player2_regreso;
-    if (tb::Instance* t = v.figura(objetivo)) {
-        v.set_entrada_red(objetivo, {q.enter ? 1 : 0, q.boton ? 1 : 0, q.izquierda ? 1 : 0,
-                                     q.derecha ? 1 : 0, q.arriba ? 1 : 0, q.abajo ? 1 : 0});
-        if (q.boton)
-            t->motion_set(tb::wrap_degrees(q.intencion_dir),
-                          std::clamp(q.intencion_spd, 0.0, velocidad_red_max));
-    }
-
+RespuestaPartida respuesta_partida(VistaPartida& v, std::uint32_t reloj) {
     // Each figure is looked up once: the answer only reads them.
     std::array<tb::Instance*, figuras> f{};
     for (int k = 0; k < figuras; ++k)
         f[static_cast<std::size_t>(k)] = v.figura(static_cast<Figura>(k));
     RespuestaPartida a;
-    a.reloj = q.reloj;
+    a.reloj = reloj;
     a.c1 = estado_de(f[0] ? f[0] : f[2], f[0] ? v.powerup(1) : 0);
     a.c2 = estado_de(f[1] ? f[1] : f[3], f[1] ? v.powerup(2) : 0);
     for (std::size_t k = 0; k < f.size(); ++k)
@@ -187,6 +172,47 @@ ResultadoPaquete online_paquete_server_2(std::span<const std::uint8_t> p, VistaP
             e.extra = reg->tabla ? extra_de(*reg->tabla, *o, e.dni, v) : 0;
         }
     }
+    return a;
+}
+
+std::uint64_t hash_espejo(const RespuestaPartida& r) {
+    // Only the registry's entries, in number order, without their extra: a copy made by an
+    // answer carries no extra of its own, and each side may hold its slots in another order.
+    RespuestaPartida solo;
+    solo.n = std::min(r.n, max_entradas_respuesta);
+    std::copy_n(r.entradas.begin(), solo.n, solo.entradas.begin());
+    std::sort(
+        solo.entradas.begin(), solo.entradas.begin() + solo.n,
+        [](const EntradaRegistro& a, const EntradaRegistro& b) { return a.numero < b.numero; });
+    for (int k = 0; k < solo.n; ++k)
+        solo.entradas[static_cast<std::size_t>(k)].extra = 0;
+    ByteWriter w;
+    escribir_respuesta_partida(w, solo);
+    std::uint64_t h = 14695981039346656037ull; // FNV-1a
+    for (const std::uint8_t b : w.bytes()) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+ResultadoPaquete online_paquete_server_2(std::span<const std::uint8_t> p, VistaPartida& v,
+                                         ByteWriter& out) {
+    if (!es_tipo(p, paquete_partida)) return ResultadoPaquete::ignorado;
+    PeticionPartida q;
+    if (!leer_peticion_partida(p, q)) return ResultadoPaquete::rechazado;
+
+    // The client's input goes to its combatant, or to its ghost while it has none.
+    const Figura objetivo = v.figura(Figura::player2) ? Figura::player2 : Figura::player2_regreso;
+    if (tb::Instance* t = v.figura(objetivo)) {
+        v.set_entrada_red(objetivo, {q.enter ? 1 : 0, q.boton ? 1 : 0, q.izquierda ? 1 : 0,
+                                     q.derecha ? 1 : 0, q.arriba ? 1 : 0, q.abajo ? 1 : 0});
+        if (q.boton)
+            t->motion_set(tb::wrap_degrees(q.intencion_dir),
+                          std::clamp(q.intencion_spd, 0.0, velocidad_red_max));
+    }
+
+    const RespuestaPartida a = respuesta_partida(v, q.reloj);
     out.clear();
     escribir_respuesta_partida(out, a);
     return ResultadoPaquete::respondido;

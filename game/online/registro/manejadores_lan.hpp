@@ -49,6 +49,13 @@ ResultadoPaquete online_paquete_server_1c(std::span<const std::uint8_t> p, Panta
 ResultadoPaquete online_paquete_server_2(std::span<const std::uint8_t> p, VistaPartida& v,
                                          tb::io::ByteWriter& out);
 
+/// The host's writer: the match state an answer to a request carrying `reloj` holds, read from
+/// the figures and the registry now.
+[[nodiscard]] RespuestaPartida respuesta_partida(VistaPartida& v, std::uint32_t reloj);
+/// The mirror hash of an answer: its registry entries sorted by number, extra left out, as the
+/// writer encodes them. Host and client compare these to check the copies follow the host.
+[[nodiscard]] std::uint64_t hash_espejo(const RespuestaPartida& r);
+
 // ---- client (`ahora` is the client's clock, milliseconds since it started) ---------------
 ResultadoPaquete online_paquete_client_1(std::span<const std::uint8_t> p, PantallaLan& s, Global& g,
                                          GlobalesLan& lan, std::uint32_t ahora);

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include <unistd.h>
@@ -308,6 +310,44 @@ TEST(PartidaLan, TheClientsEnterBringsItsGhostBackOnTheHost) {
     p.cliente.h->send(tbtest::ev::key_down(tb::vk_enter));
     ASSERT_TRUE(juntos(p.host, p.cliente, 60, [&] { return p.host.w().any<game::player2>(); }));
     EXPECT_FALSE(p.host.w().any<game::player2_regreso>());
+}
+
+TEST(PartidaLan, TheClientsCopiesMirrorTheHostsAnswers) {
+    EnPartida p;
+    std::map<std::uint32_t, std::uint64_t> escritas, aplicadas;
+    p.host.h->game->hooks.registro_respuesta = [&](std::uint32_t r, std::uint64_t h) {
+        escritas[r] = h;
+    };
+    p.cliente.h->game->hooks.registro_respuesta = [&](std::uint32_t r, std::uint64_t h) {
+        aplicadas[r] = h;
+    };
+    ASSERT_TRUE(p.hasta_go());
+    // Both sides steer, so the registry fills with moving objects.
+    p.host.h->send(tbtest::ev::key_down(tb::vk_left));
+    p.cliente.h->send(tbtest::ev::key_down(tb::vk_right));
+    juntos(p.host, p.cliente, 400, [] { return false; });
+    int comparadas = 0;
+    for (const auto& [reloj, hash] : aplicadas) {
+        const auto e = escritas.find(reloj);
+        if (e == escritas.end()) continue;
+        ++comparadas;
+        EXPECT_EQ(hash, e->second) << "answer " << reloj;
+    }
+    EXPECT_GT(comparadas, 300);
+    // The answers carried changing entries, not only an empty registry.
+    std::set<std::uint64_t> distintas;
+    for (const auto& [reloj, hash] : escritas)
+        distintas.insert(hash);
+    EXPECT_GT(distintas.size(), 1U);
+}
+
+TEST(PartidaLan, TheEndOfMatchsExitClosesTheLink) {
+    EnPartida p;
+    ASSERT_TRUE(game::enlace_abierto(p.host.gl()));
+    auto& salir = p.host.h->game->hooks.cerrar_conexion;
+    ASSERT_TRUE(salir);
+    salir(p.host.w());
+    EXPECT_FALSE(game::enlace_abierto(p.host.gl()));
 }
 
 TEST(PartidaLan, ASilentOtherMachineEndsTheMatchOnBothRoles) {
