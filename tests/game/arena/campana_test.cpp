@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/maths.hpp"
 #include "game/arena/boss5.hpp"
@@ -550,6 +551,36 @@ const Jugada exprimir = [](Nivel& n) {
         quieto(*r, e->x, e->y - 20);
 };
 
+// Each football in play into the goal's net: a kick that scores.
+const Jugada futbol = [](Nivel& n) {
+    sin_peligros(n);
+    auto* s = n.w().first<game::ctrl_porteria>();
+    if (!s) return;
+    const tb::SpriteId balon = n.h.game->sprite("spr_objeto_rebotador");
+    n.w().each<game::objeto_rebotador>([&](game::objeto_rebotador& r) {
+        if (r.kind() == game::objeto_rebotador::kind_info.id && r.jugar == 1 &&
+            r.sprite_index == balon)
+            hacia(r, s->x, s->y, 6);
+    });
+    if (auto* p1 = n.p1()) quieto(*p1, 100, 80);
+};
+// Each full bucket in play thrown at a burning prop, faster than a pour needs.
+const Jugada apagar = [](Nivel& n) {
+    sin_peligros(n);
+    tb::World& w = n.w();
+    std::vector<game::objeto_rebotador*> ardiendo;
+    w.each<game::objeto_rebotador>([&](game::objeto_rebotador& r) {
+        if (r.kind() == game::objeto_rebotador::kind_info.id && r.jugar == 1 && r.fuego_on == 1)
+            ardiendo.push_back(&r);
+    });
+    std::size_t i = 0;
+    w.each<game::objeto_cubo_agua>([&](game::objeto_cubo_agua& c) {
+        if (c.lleno == 1 && c.jugar == 1 && !ardiendo.empty())
+            hacia(c, ardiendo[i % ardiendo.size()]->x, ardiendo[i % ardiendo.size()]->y, 6), ++i;
+    });
+    if (auto* p1 = n.p1()) quieto(*p1, 100, 80);
+};
+
 struct Conduccion {
     std::vector<std::string> niveles;
     Jugada jugada;
@@ -572,6 +603,8 @@ TEST(Conductores, EachKindOfLevelIsWonByAPlayersPlay) {
         {{"6-1", "8-5"}, separar},
         {{"7-1", "7-6"}, maletines},
         {{"8-1", "8-6"}, exprimir},
+        {{"1-7", "3-3", "5-3"}, futbol},
+        {{"1-5", "3-1", "4-6", "5-2"}, apagar},
     };
     for (const Conduccion& c : tabla)
         for (const std::string& id : c.niveles) {
@@ -581,7 +614,9 @@ TEST(Conductores, EachKindOfLevelIsWonByAPlayersPlay) {
                 << n.w().first<game::CTRL_nivel>()->nloops << "/"
                 << n.w().first<game::CTRL_nivel>()->nlaaps << " bricks "
                 << n.w().count<game::objeto_bloque_ladrillos>() << " fail "
-                << n.g().flag_fail_maletines_inflamables;
+                << n.g().flag_fail_maletines_inflamables << " goals left "
+                << n.g().aventura_goles_entrados << " fires left "
+                << n.g().aventura_cosas_quemandose;
         }
 }
 
