@@ -620,6 +620,33 @@ TEST(Conductores, EachKindOfLevelIsWonByAPlayersPlay) {
         }
 }
 
+// Level 1-7 counts the goal as one of its four props: three balls in play, and each goal scored
+// brings one ball back.
+TEST(Conductores, TheGoalIsOneOfTheFamilyAndEachGoalBringsABallBack) {
+    Nivel n("1-7");
+    const auto balones = [&] {
+        return n.w().count<game::objeto_rebotador>() - n.w().count<game::porteria>();
+    };
+    ASSERT_TRUE(n.h.run_until(
+        2000, [&] { return n.w().first<game::CTRL_nivel>()->ready == -1 && balones() == 3; }));
+    sin_peligros(n);
+    EXPECT_EQ(n.w().count<game::porteria>(), 1);
+    EXPECT_EQ(n.w().count<game::objeto_rebotador>(), 4);
+    const double antes = n.g().aventura_goles_entrados;
+    auto* s = n.w().first<game::ctrl_porteria>();
+    auto* r = n.w().first<game::objeto_rebotador>();
+    n.w().each<game::objeto_rebotador>([&](game::objeto_rebotador& o) {
+        if (o.kind() == game::objeto_rebotador::kind_info.id) r = &o;
+    });
+    quieto(*r, s->x, s->y);
+    n.h.step();
+    EXPECT_EQ(n.g().aventura_goles_entrados, antes - 1);
+    EXPECT_EQ(balones(), 2);
+    EXPECT_TRUE(n.h.run_until(2000, [&] { return balones() == 3; })) << "a ball comes back";
+    n.h.step(300);
+    EXPECT_EQ(balones(), 3) << "and no more than one";
+}
+
 // ---- every level ------------------------------------------------------------------------------
 
 std::vector<std::string> ids_niveles() {
