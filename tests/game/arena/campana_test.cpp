@@ -13,6 +13,7 @@
 #include "game/arena/campana.hpp"
 #include "game/fight/match_rooms.hpp"
 #include "game/fight/niveles.hpp"
+#include "game/fight/partida.hpp"
 #include "tests/game/fight/match_fixture.hpp"
 
 namespace {
@@ -645,6 +646,26 @@ TEST(Conductores, TheGoalIsOneOfTheFamilyAndEachGoalBringsABallBack) {
     EXPECT_TRUE(n.h.run_until(2000, [&] { return balones() == 3; })) << "a ball comes back";
     n.h.step(300);
     EXPECT_EQ(balones(), 3) << "and no more than one";
+}
+
+// The LAN client is the online mode with the client flag, and nothing else: an offline match
+// after a LAN session keeps the flag but is no client.
+TEST(Conductores, OnlyTheOnlineModeWithTheClientFlagIsTheLanClient) {
+    struct Caso {
+        const char* modo;
+        int cliente;
+        bool es;
+    };
+    constexpr Caso casos[] = {{"2J-Combate-Online", 1, true},
+                              {"2J-Combate-Online", 0, false},
+                              {"2J-Combate-Offline", 1, false},
+                              {"Aventura", 1, false}};
+    for (const Caso& c : casos) {
+        game::Global g;
+        g.modo_juego_nombre = c.modo;
+        g.servidor_cliente_online = c.cliente;
+        EXPECT_EQ(game::is_lan_client(g), c.es) << c.modo << " " << c.cliente;
+    }
 }
 
 // ---- every level ------------------------------------------------------------------------------
