@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/maths.hpp"
 #include "game/arena/boss5.hpp"
@@ -12,6 +13,7 @@
 #include "game/arena/campana.hpp"
 #include "game/fight/match_rooms.hpp"
 #include "game/fight/niveles.hpp"
+#include "game/fight/partida.hpp"
 #include "tests/game/fight/match_fixture.hpp"
 
 namespace {
@@ -550,6 +552,36 @@ const Jugada exprimir = [](Nivel& n) {
         quieto(*r, e->x, e->y - 20);
 };
 
+// Each football in play into the goal's net: a kick that scores.
+const Jugada futbol = [](Nivel& n) {
+    sin_peligros(n);
+    auto* s = n.w().first<game::ctrl_porteria>();
+    if (!s) return;
+    const tb::SpriteId balon = n.h.game->sprite("spr_objeto_rebotador");
+    n.w().each<game::objeto_rebotador>([&](game::objeto_rebotador& r) {
+        if (r.kind() == game::objeto_rebotador::kind_info.id && r.jugar == 1 &&
+            r.sprite_index == balon)
+            hacia(r, s->x, s->y, 6);
+    });
+    if (auto* p1 = n.p1()) quieto(*p1, 100, 80);
+};
+// Each full bucket in play thrown at a burning prop, faster than a pour needs.
+const Jugada apagar = [](Nivel& n) {
+    sin_peligros(n);
+    tb::World& w = n.w();
+    std::vector<game::objeto_rebotador*> ardiendo;
+    w.each<game::objeto_rebotador>([&](game::objeto_rebotador& r) {
+        if (r.kind() == game::objeto_rebotador::kind_info.id && r.jugar == 1 && r.fuego_on == 1)
+            ardiendo.push_back(&r);
+    });
+    std::size_t i = 0;
+    w.each<game::objeto_cubo_agua>([&](game::objeto_cubo_agua& c) {
+        if (c.lleno == 1 && c.jugar == 1 && !ardiendo.empty())
+            hacia(c, ardiendo[i % ardiendo.size()]->x, ardiendo[i % ardiendo.size()]->y, 6), ++i;
+    });
+    if (auto* p1 = n.p1()) quieto(*p1, 100, 80);
+};
+
 struct Conduccion {
     std::vector<std::string> niveles;
     Jugada jugada;
@@ -572,6 +604,8 @@ TEST(Conductores, EachKindOfLevelIsWonByAPlayersPlay) {
         {{"6-1", "8-5"}, separar},
         {{"7-1", "7-6"}, maletines},
         {{"8-1", "8-6"}, exprimir},
+        {{"1-7", "3-3", "5-3"}, futbol},
+        {{"1-5", "3-1", "4-6", "5-2"}, apagar},
     };
     for (const Conduccion& c : tabla)
         for (const std::string& id : c.niveles) {
@@ -581,8 +615,57 @@ TEST(Conductores, EachKindOfLevelIsWonByAPlayersPlay) {
                 << n.w().first<game::CTRL_nivel>()->nloops << "/"
                 << n.w().first<game::CTRL_nivel>()->nlaaps << " bricks "
                 << n.w().count<game::objeto_bloque_ladrillos>() << " fail "
-                << n.g().flag_fail_maletines_inflamables;
+                << n.g().flag_fail_maletines_inflamables << " goals left "
+                << n.g().aventura_goles_entrados << " fires left "
+                << n.g().aventura_cosas_quemandose;
         }
+}
+
+// Level 1-7 counts the goal as one of its four props: three balls in play, and each goal scored
+// brings one ball back.
+TEST(Conductores, TheGoalIsOneOfTheFamilyAndEachGoalBringsABallBack) {
+    Nivel n("1-7");
+    const auto balones = [&] {
+        return n.w().count<game::objeto_rebotador>() - n.w().count<game::porteria>();
+    };
+    ASSERT_TRUE(n.h.run_until(
+        2000, [&] { return n.w().first<game::CTRL_nivel>()->ready == -1 && balones() == 3; }));
+    sin_peligros(n);
+    EXPECT_EQ(n.w().count<game::porteria>(), 1);
+    EXPECT_EQ(n.w().count<game::objeto_rebotador>(), 4);
+    const double antes = n.g().aventura_goles_entrados;
+    auto* s = n.w().first<game::ctrl_porteria>();
+    auto* r = n.w().first<game::objeto_rebotador>();
+    n.w().each<game::objeto_rebotador>([&](game::objeto_rebotador& o) {
+        if (o.kind() == game::objeto_rebotador::kind_info.id) r = &o;
+    });
+    quieto(*r, s->x, s->y);
+    n.h.step();
+    EXPECT_EQ(n.g().aventura_goles_entrados, antes - 1);
+    EXPECT_EQ(balones(), 2);
+    EXPECT_TRUE(n.h.run_until(2000, [&] { return balones() == 3; })) << "a ball comes back";
+    n.h.step(300);
+    EXPECT_EQ(balones(), 3) << "and no more than one";
+}
+
+// The LAN client is the online mode with the client flag, and nothing else: an offline match
+// after a LAN session keeps the flag but is no client.
+TEST(Conductores, OnlyTheOnlineModeWithTheClientFlagIsTheLanClient) {
+    struct Caso {
+        const char* modo;
+        int cliente;
+        bool es;
+    };
+    constexpr Caso casos[] = {{"2J-Combate-Online", 1, true},
+                              {"2J-Combate-Online", 0, false},
+                              {"2J-Combate-Offline", 1, false},
+                              {"Aventura", 1, false}};
+    for (const Caso& c : casos) {
+        game::Global g;
+        g.modo_juego_nombre = c.modo;
+        g.servidor_cliente_online = c.cliente;
+        EXPECT_EQ(game::is_lan_client(g), c.es) << c.modo << " " << c.cliente;
+    }
 }
 
 // ---- every level ------------------------------------------------------------------------------
