@@ -104,10 +104,11 @@ TEST(Ladrillo, ABlastIsUsedUpAndAPhoneHitsOnceEveryTwentyFrames) {
         b->x = 500, b->y = 300, b->hspeed = b->vspeed = 0.5;
         int golpes = 0;
         while (p.w().any<game::objeto_bloque_ladrillos>() && golpes < 6) {
-            auto* onda = p.w().spawn<game::efecto_bomba_onda_expansiva>(b->x, b->y);
+            // The handle, not the pointer: a used-up blast is freed within the step.
+            const tb::Handle onda = p.w().create<game::efecto_bomba_onda_expansiva>(b->x, b->y);
             p.h.step();
             ++golpes;
-            EXPECT_FALSE(p.w().get(onda->id())) << "used up by the block";
+            EXPECT_FALSE(p.w().get(onda)) << "used up by the block";
         }
         EXPECT_EQ(golpes, vidas == 4 ? 4 : vidas) << vidas;
     }
@@ -137,6 +138,7 @@ TEST(Libros, ASlowTouchIsNotShelvedAFastOneIs) {
     auto* e = p.w().spawn<game::objeto_estanteria>(200, 300);
     auto* l = p.w().spawn<game::objeto_libro1>(200, 200);
     l->image_index = 2;
+    const tb::Handle libro = l->id(); // a shelved book is freed within the step
     p.h.step();
     e->jugar = l->jugar = 1;
     for (int f = 0; f < 5; ++f) {
@@ -144,19 +146,22 @@ TEST(Libros, ASlowTouchIsNotShelvedAFastOneIs) {
         l->x = 200, l->y = 230, l->hspeed = 1, l->vspeed = 2; // speeds at or below 3
         p.h.step();
     }
-    ASSERT_TRUE(p.w().get(l->id())) << l->speed() << " " << e->speed();
+    ASSERT_TRUE(p.w().get(libro)) << e->speed();
     EXPECT_EQ(e->libros, (std::array<int, 3>{0, 0, 0}));
     l->x = 200, l->y = 230, l->vspeed = 6;
     p.h.step();
-    EXPECT_FALSE(p.w().get(l->id()));
+    EXPECT_FALSE(p.w().get(libro));
     EXPECT_EQ(e->libros, (std::array<int, 3>{0, 0, 1}));
 }
 
 // ---- eye --------------------------------------------------------------------------------------
 
 // Player 1 circling the eye at 3 degrees a frame, `vueltas` turns one way.
-void rodear(Partida& p, game::eye_stare& ojo, double& a, double vueltas, double sentido) {
-    for (int f = 0; f < static_cast<int>(vueltas * 120) && p.w().get(ojo.id()); ++f) {
+// The eye is looked up by handle each frame: a won eye is freed within the step.
+void rodear(Partida& p, game::eye_stare& ojo0, double& a, double vueltas, double sentido) {
+    const tb::Handle h = ojo0.id();
+    for (int f = 0; f < static_cast<int>(vueltas * 120) && p.w().get(h); ++f) {
+        auto& ojo = *p.w().get<game::eye_stare>(h);
         a += 3 * sentido;
         ojo.x = 500, ojo.y = 300, ojo.hspeed = ojo.vspeed = 0.5;
         p.p1()->x = 500 + tb::lengthdir_x(200, a);
@@ -248,8 +253,9 @@ TEST(Jaulas, AWrongKeyNeverOpensAndTheChainEndsInTheStarWithOneEndObject) {
     EXPECT_EQ(p.w().count<game::jaula>(), 0);
     auto* star = p.w().first<game::chapuza_estrella>();
     ASSERT_TRUE(star);
-    for (int f = 0; f < 5; ++f) { // standing on it
-        p.p1()->x = star->x, p.p1()->y = star->y;
+    const double sx = star->x, sy = star->y; // the star goes on the first touch
+    for (int f = 0; f < 5; ++f) {            // standing on it
+        p.p1()->x = sx, p.p1()->y = sy;
         p.h.step();
     }
     EXPECT_EQ(p.w().count<game::fin_del_juego>(), 1);
@@ -389,15 +395,16 @@ TEST(Exprimidor, AnIntakeTouchFromTheLowerLeftIsNotSqueezed) {
     auto* gauge = p.w().first<game::exprimidor3>();
     ASSERT_TRUE(boca && gauge);
     auto* r = p.w().spawn<game::objeto_rebotador>(0, 0);
+    const tb::Handle prop = r->id(); // a squeezed prop is freed within the step
     p.h.step();
     r->x = boca->x - 20, r->y = boca->y - 50; // in the funnel's mouth, left of its centre
     r->hspeed = r->vspeed = 0.5;
     p.h.step();
-    EXPECT_TRUE(p.w().get(r->id()));
+    ASSERT_TRUE(p.w().get(prop));
     EXPECT_EQ(gauge->i, 0);
     r->x = boca->x + 20, r->y = boca->y - 50;
     p.h.step();
-    EXPECT_FALSE(p.w().get(r->id()));
+    EXPECT_FALSE(p.w().get(prop));
     EXPECT_EQ(gauge->i, 1);
 }
 
