@@ -82,6 +82,10 @@ std::string_view host_of(std::string_view url) {
     return auth.substr(0, auth.find(':'));
 }
 
+std::once_flag global_init_once;
+
+} // namespace
+
 // Every request body carries the account password, so plain http may only stay on this
 // machine (our own service on loopback); any other host has to be reached over https. The
 // name is checked here and the address again when the socket opens (on_open_socket).
@@ -93,10 +97,6 @@ bool plain_http_host_allowed(const std::string& url) {
         if (std::tolower(static_cast<unsigned char>(host[i])) != "localhost"[i]) return false;
     return true;
 }
-
-std::once_flag global_init_once;
-
-} // namespace
 
 struct CurlHttp::Impl {
     CurlHttpOptions options;

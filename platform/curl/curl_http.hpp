@@ -12,6 +12,11 @@
 
 namespace tb::platform {
 
+/// Whether a plain http address may be sent to: only a loopback address or the name localhost
+/// (every body carries the account password). The name is checked before anything is
+/// resolved, and the address again when the socket opens.
+[[nodiscard]] bool plain_http_host_allowed(const std::string& url);
+
 struct CurlHttpOptions {
     io::HttpLimits limits;
     /// Refuses (status not_allowed) every connection to an address outside loopback; on in

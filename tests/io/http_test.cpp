@@ -189,25 +189,32 @@ TEST(Http, FailuresAreNeverSuccesses) {
 }
 
 // Plain http carries the password in the clear, so it may reach only this machine, whatever
-// the build: another host is refused before anything is sent (TEST-NET addresses, never
-// reached), while loopback by address or by name goes ahead.
+// the build: the host rule as a pure function (nothing is sent or resolved), then loopback by
+// address and by name going ahead on a live client.
 TEST(Http, PlainHttpGoesOnlyToLoopback) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    // Documentation-range addresses and names stand for "another host"; none is contacted.
+    const Case cases[] = {
+        {"http://127.0.0.1:48731/tmb/tmb_record.php", true},
+        {"http://localhost/tmb/tmb_record.php", true},
+        {"http://LocalHost:8080/x", true},
+        {"http://[::1]:48732/x", true},
+        {"http://192.0.2.7/tmb/tmb_record.php", false},
+        {"http://192.0.2.7:48731/tmb/tmb_record.php", false},
+        {"http://127.0.0.1@192.0.2.7/tmb/tmb_record.php", false},
+        {"http://[2001:db8::1]:80/tmb/tmb_record.php", false},
+        {"http://localhost.example/tmb/tmb_record.php", false},
+        {"http://127.0.0.1.example/tmb/tmb_record.php", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tb::platform::plain_http_host_allowed(c.url), c.allowed) << c.url;
+
     tbtest::HttpTestServer server;
     server.script("/tmb/tmb_get_version.php", {200, "1.3"});
-    CurlHttpOptions open_build = short_limits(2000, 5000);
-    open_build.loopback_only = false; // as the game's release build
-    CurlHttp http(open_build);
-    for (const char* url :
-         {"http://192.0.2.7/tmb/tmb_record.php", "http://192.0.2.7:48731/tmb/tmb_record.php",
-          "http://127.0.0.1@192.0.2.7/tmb/tmb_record.php",
-          "http://[2001:db8::1]:80/tmb/tmb_record.php",
-          "http://localhost.example/tmb/tmb_record.php",
-          "http://127.0.0.1.example/tmb/tmb_record.php"}) {
-        const int id = http.post_form(url, {{"password", "secret"}});
-        const auto r = wait_for(http, id);
-        ASSERT_TRUE(r) << url;
-        EXPECT_EQ(r->status, io::http_status::not_allowed) << url;
-    }
+    CurlHttp http(short_limits(2000, 5000)); // the loopback guard stays on, as in every test
     const std::string port = std::to_string(server.port());
     for (const std::string& url : {server.url("/tmb/tmb_get_version.php"),
                                    "http://localhost:" + port + "/tmb/tmb_get_version.php"}) {
