@@ -399,7 +399,7 @@ void jabon_banyo::lanzar() {
 
 void jabon_banyo::on_step() {
     if (gravity == 0) return;
-    image_angle += 1 + world().rng().irandom(3);
+    image_angle += 1 + world().rng().irandom(2);
     const tb::World& w = world();
     const tb::Aabb yo{x - 12, y - 8 + vspeed, x + 12, y + 8 + vspeed};
     for (tb::Handle h : w.instances_of(paredes_lavabo_deco2::kind_info.id))

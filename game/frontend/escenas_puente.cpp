@@ -237,7 +237,7 @@ void bombillas_deco_puente::on_create() {
     depth = depth_bombillas;
     sprite_index = game().sprite("spr_bombillas_deco_puente");
     tb::Random& r = world().rng();
-    giro = r.irandom(2) == 0 ? -1 : 1;
+    giro = r.irandom(1) == 0 ? -1 : 1;
     image_angle = r.random(360);
     vspeed = 8 + r.random(4);
 }

@@ -247,18 +247,18 @@ void rata_deco2::on_create() {
     depth = depth_ratas;
     sprite_index = game().sprite("spr_rata_deco");
     tb::Random& r = world().rng();
-    hspeed = -(6 + 1 + r.irandom(2));
+    hspeed = -(6 + 1 + r.irandom(1));
     image_speed = 0.4;
     if (x_queso(world()) > 0) {
         limite = 1;
     } else {
         constexpr double limites[3] = {1, 1.5, 2};
-        limite = limites[r.irandom(3)];
+        limite = limites[r.irandom(2)];
     }
     const double subir = limite == 2 ? 12 : limite == 1.5 ? 6 : 0;
     y -= subir;
     altura_suelo = y;
-    giro = (r.irandom(2) == 0 ? -1 : 1) * (2 + r.irandom(4));
+    giro = (r.irandom(1) == 0 ? -1 : 1) * (2 + r.irandom(3));
     alarm[timer_salto] = frames_de(10 + r.random(10));
 }
 

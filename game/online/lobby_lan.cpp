@@ -263,7 +263,7 @@ void multijugador_get_IPadress::on_create() {
     escucha = lan ? lan->udp_listen(puerto) : -1;
     if (escucha >= 0) {
         for (auto& byte : nonce)
-            byte = static_cast<std::uint8_t>(rng.irandom(256));
+            byte = static_cast<std::uint8_t>(rng.irandom(255));
         (void)lan->udp_broadcast(gl.destino_descubrimiento, puerto,
                                  std::vector<std::uint8_t>(nonce.begin(), nonce.end()));
     }

@@ -413,12 +413,13 @@ TEST(Exprimidor, AFullGaugeEndsNothingInBoss8sLevel) {
     p.hasta_go();
     sin_temporizadores(p);
     auto* e = p.w().spawn<game::exprimidor>(0, 0);
+    const tb::Handle juicer = e->id(); // a full juicer may go within the step
     EXPECT_EQ(e->x, 3 * W / 4 + 112);
     EXPECT_TRUE(p.w().any<game::tapa_agujeros_invisibleB8>());
     p.w().first<game::exprimidor3>()->i = 5;
     p.h.step(3);
     EXPECT_EQ(p.g().flag_zumo_exprimido_a_tope, 0);
-    e->instance_destroy();
+    if (auto* sigue = p.w().get(juicer)) sigue->instance_destroy();
     EXPECT_FALSE(p.w().any<game::exprimidor2>() || p.w().any<game::exprimidor3>());
 }
 

@@ -490,8 +490,12 @@ TEST_F(Escenas, RestaurantWaitsForTheCheeseLeavingAndTimesFromThePathsEnd) {
         while (room() == rm_escena_restaurante && n < 2000) {
             step();
             ++n;
+            if (room() != rm_escena_restaurante) break; // the cheese went with the room
             if (q->enjambre && !enjambre) enjambre = n;
             w.each<rata_deco2>([&](rata_deco2& r) {
+                // Chosen at creation: size 1, 1.5 or 2; a spin of 2 to 5 degrees either way.
+                EXPECT_TRUE(r.limite == 1 || r.limite == 1.5 || r.limite == 2) << r.limite;
+                EXPECT_TRUE(std::abs(r.giro) >= 2 && std::abs(r.giro) <= 5) << r.giro;
                 if (r.limite > 1) limite_grande = true;
                 if (x_queso(w) > 0) {
                     EXPECT_EQ(r.limite, 1);
