@@ -18,10 +18,6 @@ namespace {
 constexpr tb::Color gris = tb::make_color_rgb(128, 128, 128);
 constexpr tb::Color gris_oscuro = tb::make_color_rgb(64, 64, 64);
 constexpr tb::Color amarillo = tb::make_color_rgb(255, 255, 0);
-constexpr tb::Color tinta = tb::make_color_rgb(0x1b, 0x1b, 0x24);
-constexpr tb::Color rojo = tb::make_color_rgb(0xe2, 0x3d, 0x28);
-constexpr tb::Color marron = tb::make_color_rgb(0x8a, 0x5a, 0x33);
-constexpr tb::Color plata = tb::make_color_rgb(0xc8, 0xc8, 0xd2);
 
 boss4c* mesa(const tb::World& w) {
     return w.first<boss4c>();
@@ -151,13 +147,9 @@ void boss4b::on_create() {
 }
 
 void boss4b::on_draw(tb::Canvas& c) {
-    // A red dart along its direction.
-    const double dx = tb::lengthdir_x(14, image_angle), dy = tb::lengthdir_y(14, image_angle);
-    c.draw_set_color(tinta);
-    c.draw_line_width(x - dx, y - dy, x + dx, y + dy, 10);
-    c.draw_set_color(rojo);
-    c.draw_line_width(x - dx, y - dy, x + dx, y + dy, 6);
-    c.draw_set_color(tb::c_white);
+    // A fork flying tines first.
+    c.draw_sprite_ext(game().sprite("spr_boss4_disparo"), 0, x, y, 1, 1, image_angle, tb::c_white,
+                      1);
 }
 
 // ---- holder ----------------------------------------------------------------------------------
@@ -252,11 +244,7 @@ void boss4c::on_alarm(int i) {
 
 void boss4c::on_draw(tb::Canvas& c) {
     // A serving tray under the held player.
-    c.draw_set_color(tinta);
-    c.draw_roundrect_ext(x - 74, y + 40, x + 74, y + 62, 10, 10, false);
-    c.draw_set_color(plata);
-    c.draw_roundrect_ext(x - 71, y + 43, x + 71, y + 59, 8, 8, false);
-    c.draw_set_color(tb::c_white);
+    c.draw_sprite(game().sprite("spr_boss4_bandeja"), 0, x, y);
 }
 
 void boss4c::hash_state(tb::StateHasher& h) const {
@@ -334,10 +322,7 @@ void boss4d::on_destroy() {
 void boss4d::on_draw(tb::Canvas& c) {
     Game& g = game();
     // The base: a plate.
-    c.draw_set_color(tinta);
-    c.draw_ellipse(x - 36, y + 18, x + 36, y + 34, false);
-    c.draw_set_color(plata);
-    c.draw_ellipse(x - 33, y + 20, x + 33, y + 32, false);
+    c.draw_sprite(g.sprite("spr_boss4_vaso"), 0, x, y);
     // What it hides, growing with the raised cover.
     const double e = altura / -64;
     if (e > 0) {
@@ -347,19 +332,8 @@ void boss4d::on_draw(tb::Canvas& c) {
             c.draw_sprite_ext(g.sprite("spr_objeto_bomba"), 0, x, y - 16, e, e, -45, tb::c_white,
                               1);
     }
-    // The cover: a silver dome with a knob.
-    const double cy = y + altura;
-    c.draw_set_color(tinta);
-    c.draw_ellipse(x - 34, cy - 30, x + 34, cy + 26, false);
-    c.draw_circle(x, cy - 30, 8, false);
-    c.draw_set_color(plata);
-    c.draw_ellipse(x - 31, cy - 27, x + 31, cy + 23, false);
-    c.draw_circle(x, cy - 30, 5, false);
-    c.draw_set_color(tinta);
-    c.draw_rectangle(x - 36, cy + 18, x + 36, cy + 26, false);
-    c.draw_set_color(marron);
-    c.draw_rectangle(x - 33, cy + 20, x + 33, cy + 24, false);
-    c.draw_set_color(tb::c_white);
+    // The cover: a silver dome, raised by the cover height.
+    c.draw_sprite(g.sprite("spr_boss4_tapa"), 0, x, y + altura);
 }
 
 std::span<const tb::KindId> boss4d::collides_with() const {

@@ -15,14 +15,11 @@
 namespace game {
 
 namespace {
-constexpr tb::Color oscuro = tb::make_color_rgb(24, 24, 24);
 constexpr tb::Color gris_oscuro = tb::make_color_rgb(64, 64, 64);
 constexpr tb::Color morado = tb::make_color_rgb(128, 0, 128);
 constexpr tb::Color rojo_oscuro = tb::make_color_rgb(128, 0, 0);
-constexpr tb::Color tinta = tb::make_color_rgb(0x1b, 0x1b, 0x24);
-constexpr tb::Color ladrillo = tb::make_color_rgb(0xe2, 0x3d, 0x28);
-constexpr tb::Color ladrillo_claro = tb::make_color_rgb(0xf2, 0x8c, 0x28);
-constexpr tb::Color azul = tb::make_color_rgb(0x3a, 0x6f, 0xd8);
+// Height of the court's pieces in their pictures.
+constexpr double alto_pieza_pista = 8;
 
 constexpr std::array<std::string_view, 5> sonidos_lanzar{"sfx_lanzar_movil1", "sfx_lanzar_movil2",
                                                          "sfx_lanzar_movil3", "sfx_lanzar_movil4",
@@ -199,20 +196,17 @@ void boss5c::on_step() {
 }
 
 void boss5c::on_draw(tb::Canvas& c) {
+    // Dark side edges softening inwards and a white centre line with a dark border, each a
+    // short piece stretched to the room's height.
     tb::World& w = world();
+    Game& g = game();
     const double W = w.room_width, H = w.room_height;
-    c.draw_set_color(oscuro);
-    c.draw_rectangle(0, 0, 10, H, false);
-    c.draw_rectangle(W - 10, 0, W, H, false);
-    c.draw_set_alpha(0.1);
-    for (int k = 1; k <= 10; ++k) {
-        c.draw_rectangle(0, 0, 10 + k, H, false);
-        c.draw_rectangle(W - 10 - k, 0, W, H, false);
-    }
-    c.draw_set_alpha(1);
-    c.draw_rectangle(W / 2 - 10, 0, W / 2 + 10, H, false);
-    c.draw_set_color(tb::c_white);
-    c.draw_rectangle(W / 2 - 8, 0, W / 2 + 8, H, false);
+    const tb::SpriteId borde = g.sprite("spr_boss5_pista_borde");
+    const tb::SpriteId centro = g.sprite("spr_boss5_pista_centro");
+    const double ys = H / alto_pieza_pista;
+    c.draw_sprite_ext(borde, 0, 0, 0, 1, ys, 0, tb::c_white, 1);
+    c.draw_sprite_ext(borde, 0, W, 0, -1, ys, 0, tb::c_white, 1);
+    c.draw_sprite_ext(centro, 0, W / 2, 0, 1, ys, 0, tb::c_white, 1);
 }
 
 // ---- pong ball -------------------------------------------------------------------------------
@@ -303,22 +297,8 @@ void boss5e::golpe(double velocidad) {
 
 void boss5e::on_draw(tb::Canvas& c) {
     // A brick block at half size, its cracks growing with its stage.
-    c.draw_set_color(tinta);
-    c.draw_rectangle(x - 32, y - 32, x + 32, y + 32, false);
-    c.draw_set_color(ladrillo);
-    c.draw_rectangle(x - 29, y - 29, x + 29, y + 29, false);
-    c.draw_set_color(ladrillo_claro);
-    c.draw_rectangle(x - 29, y - 29, x + 29, y - 22, false);
-    c.draw_set_color(tinta);
-    c.draw_line_width(x - 29, y, x + 29, y, 2);
-    c.draw_line_width(x, y - 29, x, y, 2);
-    c.draw_line_width(x - 14, y, x - 14, y + 29, 2);
-    c.draw_line_width(x + 14, y, x + 14, y + 29, 2);
-    const int etapa = static_cast<int>(image_index);
-    if (etapa >= 1) c.draw_line_width(x - 20, y - 24, x - 6, y - 8, 3);
-    if (etapa >= 2) c.draw_line_width(x + 22, y - 18, x + 6, y + 4, 3);
-    if (etapa >= 3) c.draw_line_width(x - 18, y + 24, x + 4, y + 10, 3);
-    c.draw_set_color(tb::c_white);
+    c.draw_sprite_ext(game().sprite("spr_boss5_bloque"), static_cast<int>(image_index), x, y, 0.5,
+                      0.5, 0, tb::c_white, 1);
 }
 
 // ---- smartphone and old phone ----------------------------------------------------------------

@@ -15,8 +15,13 @@ void jefe_review45::on_create() {
 }
 
 void jefe_review45::on_step() {
-    if (++frames != frame_escena) return;
     tb::World& w = world();
+    if (++frames == frame_escena + 5) {
+        // The wall shows the four crack stages in turn.
+        int etapa = 0;
+        w.each<boss5e>([&etapa](boss5e& b) { b.image_index = etapa++ % 4; });
+    }
+    if (frames != frame_escena) return;
     if (auto* b = w.first<boss4>()) {
         b->alarm.fill(-1);
         w.create<boss4e>(w.room_width * 0.7, w.room_height * 0.45);

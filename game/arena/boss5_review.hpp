@@ -3,7 +3,8 @@
 // N-8 and, once the countdown is over, skips the boss's clock to the scene to look at.
 //   rm_jefe_review_4: the cheese out in the arena and the rat coming for it
 //                     (tumbolt_headless --room rm_jefe_review_4 --png 420)
-//   rm_jefe_review_5: the breakout wall with the two phones (--png 400)
+//   rm_jefe_review_5: the breakout wall, its blocks at the four crack stages in turn, and the
+//                     two phones (--png 410)
 #ifdef TUMBOLT_TEST_BUILD
 #include "game/shell/game.hpp"
 

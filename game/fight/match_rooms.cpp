@@ -107,8 +107,10 @@ void register_match_rooms(Game& game) {
     }
 #ifdef TUMBOLT_TEST_BUILD
     register_fin_review_rooms(game);
-    register_jefe_review_rooms(game);
+    // Bosses 4 and 5 have their own review scenes: registered first, so the hurt-flash rooms
+    // skip those two numbers.
     register_jefe_review45_rooms(game);
+    register_jefe_review_rooms(game);
     if (game.world.room_id("rm_fight_review") == tb::no_room) {
         tb::RoomDef d;
         d.name = "rm_fight_review";
