@@ -15,11 +15,10 @@
 namespace game {
 
 namespace {
+constexpr tb::Color oscuro = tb::make_color_rgb(24, 24, 24);
 constexpr tb::Color gris_oscuro = tb::make_color_rgb(64, 64, 64);
 constexpr tb::Color morado = tb::make_color_rgb(128, 0, 128);
 constexpr tb::Color rojo_oscuro = tb::make_color_rgb(128, 0, 0);
-// Height of the court's pieces in their pictures.
-constexpr double alto_pieza_pista = 8;
 
 constexpr std::array<std::string_view, 5> sonidos_lanzar{"sfx_lanzar_movil1", "sfx_lanzar_movil2",
                                                          "sfx_lanzar_movil3", "sfx_lanzar_movil4",
@@ -196,17 +195,20 @@ void boss5c::on_step() {
 }
 
 void boss5c::on_draw(tb::Canvas& c) {
-    // Dark side edges softening inwards and a white centre line with a dark border, each a
-    // short piece stretched to the room's height.
     tb::World& w = world();
-    Game& g = game();
     const double W = w.room_width, H = w.room_height;
-    const tb::SpriteId borde = g.sprite("spr_boss5_pista_borde");
-    const tb::SpriteId centro = g.sprite("spr_boss5_pista_centro");
-    const double ys = H / alto_pieza_pista;
-    c.draw_sprite_ext(borde, 0, 0, 0, 1, ys, 0, tb::c_white, 1);
-    c.draw_sprite_ext(borde, 0, W, 0, -1, ys, 0, tb::c_white, 1);
-    c.draw_sprite_ext(centro, 0, W / 2, 0, 1, ys, 0, tb::c_white, 1);
+    c.draw_set_color(oscuro);
+    c.draw_rectangle(0, 0, 10, H, false);
+    c.draw_rectangle(W - 10, 0, W, H, false);
+    c.draw_set_alpha(0.1);
+    for (int k = 1; k <= 10; ++k) {
+        c.draw_rectangle(0, 0, 10 + k, H, false);
+        c.draw_rectangle(W - 10 - k, 0, W, H, false);
+    }
+    c.draw_set_alpha(1);
+    c.draw_rectangle(W / 2 - 10, 0, W / 2 + 10, H, false);
+    c.draw_set_color(tb::c_white);
+    c.draw_rectangle(W / 2 - 8, 0, W / 2 + 8, H, false);
 }
 
 // ---- pong ball -------------------------------------------------------------------------------
