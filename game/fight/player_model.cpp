@@ -87,6 +87,22 @@ tb::Color color_de(const colores_personaje& c, int slot) {
     }
 }
 
+// Whether `a` and `b`, overlapping, move toward each other across their contact: the side of
+// their bounding boxes that overlaps least gives the contact's axis, and their centres which
+// way it faces. Centred on that axis counts as moving toward each other.
+bool se_acercan(const tb::Instance& a, const tb::Instance& b) {
+    const tb::Aabb& p = a.placed_shape().bounds;
+    const tb::Aabb& q = b.placed_shape().bounds;
+    const double dentro_x = std::min(p.x2 - q.x1, q.x2 - p.x1);
+    const double dentro_y = std::min(p.y2 - q.y1, q.y2 - p.y1);
+    if (dentro_x <= dentro_y) {
+        const double lado = signo((q.x1 + q.x2) - (p.x1 + p.x2));
+        return lado == 0 || lado * (a.hspeed - b.hspeed) > 0;
+    }
+    const double lado = signo((q.y1 + q.y2) - (p.y1 + p.y2));
+    return lado == 0 || lado * (a.vspeed - b.vspeed) > 0;
+}
+
 bool es_cpu_o_aventura(const Global& g) {
     return g.modo_juego_nombre == "2J-Combate-CPU" || g.modo_juego_nombre == "Aventura";
 }
@@ -227,9 +243,29 @@ void player_model::patear(tb::Instance& prop) {
     prop.vspeed = 2 * sV * V;
 }
 
+bool player_model::sigue_tocando(const tb::Instance& prop) {
+    const std::uint64_t f = world().frame();
+    if (f != frame_toques_) {
+        if (f == frame_toques_ + 1)
+            toques_antes_.swap(toques_ahora_);
+        else
+            toques_antes_.clear();
+        toques_ahora_.clear();
+        frame_toques_ = f;
+    }
+    toques_ahora_.push_back(prop.id());
+    return std::find(toques_antes_.begin(), toques_antes_.end(), prop.id()) != toques_antes_.end();
+}
+
 void player_model::tocar_prop(tb::Instance& prop) {
     const bool rapido = speed() > 1;
+    const bool seguia = sigue_tocando(prop);
     if (prop.gravity == 0 || rapido) {
+        // A kick throws the combatant back against its own motion and the prop along it. When
+        // the two still overlap on the next frames and already move apart, it is the same hit:
+        // kicking again would throw both back into each other (the combatant's motion was just
+        // reversed), and the pair would swap places on the spot frame after frame, for ever.
+        if (seguia && !se_acercan(*this, prop)) return;
         if (prop.is_a(objeto_caja_madera::kind_info.id) && rapido) {
             if (prop.image_index < 4) {
                 game().play(game().sound("sfx_break_wood"));

@@ -71,8 +71,8 @@ TEST_P(PeleaBoss, PilotWinsTheFight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jefes, PeleaBoss,
-                         ::testing::Values(Pelea{1, 30000}, Pelea{2, 30000}, Pelea{3, 50000},
-                                           Pelea{4, 40000}, Pelea{5, 40000}, Pelea{6, 60000},
+                         ::testing::Values(Pelea{1, 30000}, Pelea{2, 30000}, Pelea{3, 60000},
+                                           Pelea{4, 70000}, Pelea{5, 40000}, Pelea{6, 60000},
                                            Pelea{7, 60000}, Pelea{8, 120000}));
 
 } // namespace

@@ -262,4 +262,51 @@ TEST(Combatiente, TheKickableClassIsKickedOnlyInItsFourLooks) {
     }
 }
 
+// Layouts where a kick leaves the combatant and a prop still overlapping: each kick reverses the
+// combatant's motion, so kicking again on every frame of the overlap would throw the two back
+// into each other and hold them on the spot for ever. They must come apart.
+struct Apretado {
+    const char* nombre;
+    double x, vx;                    // player 1, at y 300, vertical speed 0.5
+    const char* tecla;               // held toward the prop, or none
+    double prop_x, prop_vx;          // the prop, at y 300, vertical speed 0.5
+    double otro_x = -1, otro_vx = 0; // a second prop, if any
+};
+
+TEST(Combatiente, AKickedPropAndTheCombatantComeApart) {
+    const Apretado casos[] = {
+        {"a prop catching it up from behind", 500, 0.5, "", 460, 3},
+        {"a prop made on top of it", 500, 0.5, "", 510, 0.5},
+        {"pressing a prop against the right wall", 990, 2, "Right", 1050, 1},
+        {"squeezed between two props", 500, 0.5, "", 465, 2, 535, -2},
+    };
+    for (const Apretado& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Partida p("2J-Combate-Offline");
+        p.hasta_go();
+        p.p2()->x = 150, p.p2()->y = 120;
+        game::player1& a = *p.p1();
+        a.x = c.x, a.y = 300, a.hspeed = c.vx, a.vspeed = 0.5;
+        const auto prop = [&](double x, double vx) {
+            auto* r = p.w().spawn<game::objeto_rebotador>(x, 300);
+            r->jugar = 1;
+            r->hspeed = vx;
+            r->vspeed = 0.5;
+        };
+        prop(c.prop_x, c.prop_vx);
+        if (c.otro_x >= 0) prop(c.otro_x, c.otro_vx);
+        if (*c.tecla) p.mantener(c.tecla, 1, 600);
+        const auto tocando = [&] {
+            const game::player1* q = p.p1();
+            return q && p.w().instance_place(*q, q->x, q->y, game::objeto_rebotador::kind_info.id);
+        };
+        int juntos = 0; // frames overlapping, out of 300
+        for (int f = 0; f < 300; ++f) {
+            p.h.step();
+            if (tocando()) ++juntos;
+        }
+        EXPECT_LT(juntos, 60);
+    }
+}
+
 } // namespace
