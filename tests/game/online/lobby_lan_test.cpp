@@ -315,10 +315,10 @@ TEST(PartidaLan, TheClientsEnterBringsItsGhostBackOnTheHost) {
 TEST(PartidaLan, TheClientsCopiesMirrorTheHostsAnswers) {
     EnPartida p;
     std::map<std::uint32_t, std::uint64_t> escritas, aplicadas;
-    p.host.h->game->hooks.registro_respuesta = [&](std::uint32_t r, std::uint64_t h) {
+    p.host.h->game->hooks.registro_respuesta = [&](std::uint32_t r, std::uint64_t h, int) {
         escritas[r] = h;
     };
-    p.cliente.h->game->hooks.registro_respuesta = [&](std::uint32_t r, std::uint64_t h) {
+    p.cliente.h->game->hooks.registro_respuesta = [&](std::uint32_t r, std::uint64_t h, int) {
         aplicadas[r] = h;
     };
     ASSERT_TRUE(p.hasta_go());
