@@ -19,6 +19,8 @@
 #include "game/fight/player_model.hpp"
 #include "game/fight/player_regreso.hpp"
 #include "game/fight/seams.hpp"
+#include "game/frontend/escenas.hpp"
+#include "game/frontend/select_level.hpp"
 #include "game/online/online_rooms.hpp"
 #include "game/online/partida_lan.hpp"
 #include "game/shell/dialogs/boton_base.hpp"
@@ -33,7 +35,9 @@ using game::Global;
 
 /// One machine: a game with every room, its own LAN service, in a LAN battle in a role.
 struct Maquina {
-    explicit Maquina(int rol) {
+    /// `seleccion_real`: the front end's own stage select with its LAN part beside it; else a
+    /// stage-select room holding the LAN part alone.
+    explicit Maquina(int rol, bool seleccion_real = false) {
         tbtest::GameOptions o;
         o.lan = &lan;
         o.texts = true;
@@ -46,11 +50,14 @@ struct Maquina {
         game::register_shell_rooms(g);
         game::register_character_rooms(g);
         game::register_match_rooms(g);
-        // The stage select's own screen belongs to the front end; its LAN part is ours.
-        tb::RoomDef sel;
-        sel.name = "rm_select_level";
-        sel.populate = [](tb::World& wd) { (void)wd.create<game::select_level_lan>(0, 0); };
-        g.world.add_room(std::move(sel));
+        if (seleccion_real) {
+            game::register_cutscene_rooms(g);
+        } else {
+            tb::RoomDef sel;
+            sel.name = "rm_select_level";
+            sel.populate = [](tb::World& wd) { (void)wd.create<game::select_level_lan>(0, 0); };
+            g.world.add_room(std::move(sel));
+        }
         game::register_online_rooms(g);
         g.global.modo_juego_nombre = "2J-Combate-Online";
         g.global.servidor_cliente_online = rol;
@@ -84,8 +91,9 @@ bool juntos(Maquina& a, Maquina& b, int frames, const std::function<bool()>& con
 
 /// A host in its lobby and a client connecting to it.
 struct Pareja {
-    Maquina host{0}, cliente{1};
-    Pareja() {
+    Maquina host, cliente;
+    explicit Pareja(bool seleccion_real = false)
+        : host(0, seleccion_real), cliente(1, seleccion_real) {
         host.go("rm_multijugador_online_espera2");
         cliente.gl().online_ipaddressport = host.lan.server_port(host.gl().online_Server);
     }
@@ -416,6 +424,78 @@ TEST(LobbyLan, LeavingTheSequenceByTheHeaderClosesTheLink) {
     p.cliente.w().room_goto("rm_character_list_simple");
     p.cliente.h->step();
     EXPECT_EQ(p.cliente.gl().online_Socket, -1);
+}
+
+} // namespace
+
+namespace {
+
+// ---- the front end's stage select on the LAN ----------------------------------------------
+
+/// A connected pair on the real stage select, both past its fade-in.
+struct EnSeleccion : Pareja {
+    EnSeleccion() : Pareja(true) {
+        conectar();
+        lobby(host).b.s.hajimaru = 1;
+        lobby(cliente).b.s.hajimaru = 1;
+        EXPECT_TRUE(ambos_en("rm_select_level"));
+        EXPECT_TRUE(juntos(host, cliente, 60, [&] {
+            return sel(host).trans_flag == 0 && sel(cliente).trans_flag == 0;
+        }));
+    }
+    static game::select_level& sel(Maquina& m) { return *m.first<game::select_level>(); }
+    static void etapa(Maquina& m, int k) {
+        m.h->click(game::select_level::boton_x(m.w().room_width), game::select_level::boton_y(k));
+    }
+    static void empezar(Maquina& m) {
+        m.h->click(game::select_level::vista_x(m.w().room_width), game::select_level::empezar_y);
+    }
+};
+
+TEST(SeleccionLan, TheHostChoosesTheClientFollowsAndStartGoesStraightToTheHandshake) {
+    EnSeleccion p;
+    // The client's stage buttons do nothing (checked before the next answer could undo a
+    // choice): it keeps the host's stage.
+    EnSeleccion::etapa(p.cliente, 2);
+    EXPECT_EQ(p.cliente.gl().escenario_skin, 0);
+    EnSeleccion::etapa(p.host, 4);
+    EXPECT_EQ(p.host.gl().escenario_skin, 4);
+    ASSERT_TRUE(juntos(p.host, p.cliente, 20, [&] { return p.cliente.gl().escenario_skin == 4; }));
+
+    // Start, on either machine, sets the match music and goes on at once, with no fade.
+    for (Maquina* m : {&p.cliente, &p.host}) {
+        SCOPED_TRACE(m == &p.host ? "host" : "client");
+        m->gl().cancion_por_defecto = 2;
+        m->gl().cancion_sonando_actual = 5;
+        EnSeleccion::empezar(*m);
+        EXPECT_EQ(m->room(), "rm_multijugador_online_espera3");
+        EXPECT_EQ(m->gl().cancion_sonando_actual, 2);
+        EXPECT_TRUE(game::enlace_abierto(m->gl()));
+    }
+    ASSERT_TRUE(p.ambos_en("rm_play"));
+    EXPECT_EQ(p.host.gl().escenario_skin, 4);
+    EXPECT_EQ(p.cliente.gl().escenario_skin, 4);
+}
+
+TEST(SeleccionLan, BackClosesTheLinkAndTheOtherMachineNotices) {
+    for (int rol : {0, 1}) {
+        SCOPED_TRACE(rol == 0 ? "the host goes back" : "the client goes back");
+        EnSeleccion p;
+        Maquina& atras = rol == 0 ? p.host : p.cliente;
+        Maquina& otro = rol == 0 ? p.cliente : p.host;
+        EnSeleccion::sel(atras).event_user(game::select_level::ev_back);
+        ASSERT_TRUE(juntos(p.host, p.cliente, 60,
+                           [&] { return atras.room() == "rm_multijugador_online_espera"; }));
+        EXPECT_FALSE(game::enlace_abierto(atras.gl()));
+        if (rol == 0) {
+            EXPECT_EQ(atras.gl().online_Server, -1);
+            EXPECT_EQ(atras.gl().online_SocketList, -1);
+        } else {
+            EXPECT_EQ(atras.gl().online_Socket, -1);
+        }
+        ASSERT_TRUE(juntos(p.host, p.cliente, 200, [&] { return otro.dialogo() == 268; }));
+        EXPECT_FALSE(game::enlace_abierto(otro.gl()));
+    }
 }
 
 } // namespace
