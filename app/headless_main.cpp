@@ -373,13 +373,13 @@ int main(int argc, char** argv) {
         body("ahorros", &game::player_model::ahorros);
     };
     hooks.finish = [&] { game.reset(); };
-    std::optional<NetWait> wait;
+    std::optional<NetWait> net_wait;
     if (net.any) {
-        wait.emplace(net.wait_ms, *http, *lan);
+        net_wait.emplace(net.wait_ms, *http, *lan);
         // The log names what the previous frame changed, before this frame's network news.
         hooks.before_frame = [&](tb::World& world) {
             if (!net.lan_log.empty()) log.watch(*game);
-            wait->before_frame(world, game->game.global);
+            net_wait->before_frame(world, game->game.global);
         };
     }
     return tbh::run(opt, hooks, std::cout, std::cerr);
