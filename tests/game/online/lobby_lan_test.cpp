@@ -15,6 +15,7 @@
 #include "game/arena/items.hpp"
 #include "game/characters/character_rooms.hpp"
 #include "game/fight/ctrl_nivel.hpp"
+#include "game/fight/fin_del_juego.hpp"
 #include "game/fight/match_rooms.hpp"
 #include "game/fight/player_model.hpp"
 #include "game/fight/player_regreso.hpp"
@@ -495,6 +496,44 @@ TEST(SeleccionLan, BackClosesTheLinkAndTheOtherMachineNotices) {
         }
         ASSERT_TRUE(juntos(p.host, p.cliente, 200, [&] { return otro.dialogo() == 268; }));
         EXPECT_FALSE(game::enlace_abierto(otro.gl()));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PartidaLan, PlayAgainKeepsTheLinkWhileTheOtherMachineStillShowsItsResult) {
+    for (bool host_primero : {true, false}) {
+        SCOPED_TRACE(host_primero ? "the host plays again first" : "the client plays again first");
+        EnPartida p;
+        ASSERT_TRUE(p.hasta_go());
+        p.host.first<game::CTRL_nivel>()->vidas2 = -1;
+        ASSERT_TRUE(juntos(p.host, p.cliente, 300, [&] {
+            return p.host.w().any<game::fin_del_juego>() &&
+                   p.cliente.w().any<game::fin_del_juego>();
+        }));
+        // One machine's requests or answers stop while the other still shows its result: that
+        // ends nothing.
+        Maquina& primero = host_primero ? p.host : p.cliente;
+        Maquina& segundo = host_primero ? p.cliente : p.host;
+        primero.w().room_goto("rm_select_level");
+        juntos(p.host, p.cliente, game::frames_enlace_perdido + 20, [] { return false; });
+        EXPECT_EQ(primero.room(), "rm_select_level");
+        EXPECT_EQ(segundo.room(), "rm_play");
+        EXPECT_EQ(p.host.dialogo(), -1);
+        EXPECT_EQ(p.cliente.dialogo(), -1);
+        segundo.w().room_goto("rm_select_level");
+        ASSERT_TRUE(p.ambos_en("rm_select_level"));
+        p.host.gl().escenario_skin = 5;
+        ASSERT_TRUE(
+            juntos(p.host, p.cliente, 100, [&] { return p.cliente.gl().escenario_skin == 5; }));
+        p.host.go("rm_multijugador_online_espera3");
+        p.cliente.go("rm_multijugador_online_espera3");
+        ASSERT_TRUE(p.ambos_en("rm_play"));
+        EXPECT_EQ(p.cliente.gl().escenario_skin, 5);
+        EXPECT_TRUE(game::enlace_abierto(p.host.gl()));
+        EXPECT_TRUE(game::enlace_abierto(p.cliente.gl()));
     }
 }
 
