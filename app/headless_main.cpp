@@ -1,5 +1,6 @@
 // tumbolt_headless: runs a room with an input script for N frames under the offscreen video
 // driver, writes chosen frames as PNG and prints state hashes and named values.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -35,22 +37,38 @@ struct MatchOptions {
     std::vector<std::pair<std::string, int>> sets;
 };
 
-// The network options, test builds only: --lan-port N (the LAN battle's TCP port),
-// --web-base1 URL and --web-base2 URL (the web service's two bases) and --lan-log FILE (one
-// line per match answer: the echoed clock and the mirror hash). Any of them gives the run a
-// real LAN and HTTP service, polled before each frame as the app's loop does; without them the
-// run stays offline, so its hashes never depend on what listens on the machine.
+// The network options, test builds only: --lan-port N (the LAN battle's TCP port; 0 takes a
+// free one, which the log's listening line names), --web-base1 URL and --web-base2 URL (the
+// web service's two bases), --lan-log FILE (see LanLog) and --net-wait MS (see NetWait). Any
+// of them gives the run a real LAN and HTTP service, polled before each frame as the app's
+// loop does; without them the run stays offline, so its hashes never depend on what listens
+// on the machine.
 struct NetOptions {
     bool any = false;
     int lan_port = -1;
     std::string web_base1, web_base2;
     std::string lan_log;
+    int wait_ms = 0;
 };
+
+// A whole number in [lo, hi] filling all of `v`; nullopt otherwise.
+std::optional<int> whole_in(const std::string& v, int lo, int hi) {
+    std::size_t used = 0;
+    int n = 0;
+    try {
+        n = std::stoi(v, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != v.size() || n < lo || n > hi) return std::nullopt;
+    return n;
+}
 
 bool take_net_options(std::vector<char*>& args, NetOptions& n, std::string& error) {
     for (std::size_t i = 1; i < args.size();) {
         const std::string a = args[i];
-        if (a != "--lan-port" && a != "--web-base1" && a != "--web-base2" && a != "--lan-log") {
+        if (a != "--lan-port" && a != "--web-base1" && a != "--web-base2" && a != "--lan-log" &&
+            a != "--net-wait") {
             ++i;
             continue;
         }
@@ -64,18 +82,19 @@ bool take_net_options(std::vector<char*>& args, NetOptions& n, std::string& erro
         }
         const std::string v = args[i + 1];
         if (a == "--lan-port") {
-            std::size_t used = 0;
-            int port = -1;
-            try {
-                port = std::stoi(v, &used);
-            } catch (const std::exception&) {
-                port = -1;
-            }
-            if (used != v.size() || port < 1 || port > 65535) {
-                error = "--lan-port needs 1 to 65535";
+            const auto port = whole_in(v, 0, 65535);
+            if (!port) {
+                error = "--lan-port needs 0 to 65535";
                 return false;
             }
-            n.lan_port = port;
+            n.lan_port = *port;
+        } else if (a == "--net-wait") {
+            const auto ms = whole_in(v, 1, 10000);
+            if (!ms) {
+                error = "--net-wait needs 1 to 10000 milliseconds";
+                return false;
+            }
+            n.wait_ms = *ms;
         } else if (a == "--lan-log") {
             n.lan_log = v;
         } else {
@@ -93,22 +112,99 @@ bool take_net_options(std::vector<char*>& args, NetOptions& n, std::string& erro
     return true;
 }
 
-// The answer log: one line per answer, written and flushed as it comes, so a run ended by its
-// process id keeps every line. Answers travel in order on one TCP link and the clock they echo
-// counts up, so the lines come sorted by it.
-class AnswerLog {
+// The LAN log, for tests that watch a LAN battle from outside the process. Lines, each
+// written and flushed as it comes, so a run ended by its process id keeps every one:
+//   listening PORT                 the lobby's host opened its listener on PORT
+//   room NAME frame F stage S      the run entered room NAME in frame F, on stage S
+//   warning frame F                a match's WARNING began in frame F
+//   RELOJ HASH N                   a match answer: the clock it echoes, its mirror hash (16 hex
+//                                  digits) and its N registry entries
+// Answers travel in order on one TCP link and the clock they echo counts up, so the answer
+// lines come sorted by it.
+class LanLog {
   public:
     [[nodiscard]] bool open(const std::filesystem::path& file) {
         out_.open(file, std::ios::trunc);
         return static_cast<bool>(out_);
     }
-    void add(std::uint32_t reloj, std::uint64_t hash) {
+    void answer(std::uint32_t reloj, std::uint64_t hash, int entradas) {
         out_ << reloj << " " << std::hex << std::setw(16) << std::setfill('0') << hash << std::dec
-             << std::endl;
+             << " " << entradas << std::endl;
+    }
+    /// What the last frame changed that the log names.
+    void watch(const app::AppGame& game) {
+        const game::Global& g = game.game.global;
+        const tb::World& w = game.game.world;
+        const std::uint64_t f = w.frame();
+        if (g.online_Server != server_ && g.online_Server >= 0 && game.game.services.lan)
+            out_ << "listening " << game.game.services.lan->server_port(g.online_Server)
+                 << std::endl;
+        server_ = g.online_Server;
+        const std::string room(w.room_name());
+        if (room != room_)
+            out_ << "room " << room << " frame " << f << " stage " << g.escenario_skin << std::endl;
+        room_ = room;
+        const auto* c = w.first<game::CTRL_nivel>();
+        const int warning = c ? c->warning : 0;
+        if (warning != 0 && warning_ == 0) out_ << "warning frame " << f << std::endl;
+        warning_ = warning;
     }
 
   private:
     std::ofstream out_;
+    int server_ = -1;
+    std::string room_;
+    int warning_ = 0;
+};
+
+// --net-wait MS: before each frame the run waits for what the game waits on over the network,
+// so two runs on one machine go through their scripts in step whatever the machine's load:
+//   - an HTTP request in flight: until its reply (at most 5 s);
+//   - a lobby's host listening without a client: until the network brings anything (at most
+//     5 s), so the host's frames stand still until its client comes;
+//   - a LAN link open: until the network brings anything, at most MS on the client's socket
+//     and twice that on the host's listener with its client.
+// A client whose requests the host drops (the two on different screens) goes on every MS, and
+// the host, which waits longer, still takes one frame per request: the two keep in step.
+class NetWait {
+  public:
+    static constexpr std::chrono::milliseconds long_wait{5000};
+    NetWait(int ms, tb::platform::CurlHttp& http, tb::platform::AsioLan& lan)
+        : ms_(ms), http_(http), lan_(lan) {}
+    /// Polls both services into `world` (as the app's loop does) and waits as above.
+    void before_frame(tb::World& world, const game::Global& g) {
+        std::size_t lan_events = 0;
+        const auto post = [&world](tb::AsyncEvent e) { world.post_async(std::move(e)); };
+        const auto post_lan = [&world, &lan_events](tb::AsyncEvent e) {
+            ++lan_events;
+            world.post_async(std::move(e));
+        };
+        http_.poll(post);
+        lan_.poll(post_lan);
+        if (ms_ <= 0) return;
+        using clock = std::chrono::steady_clock;
+        const auto start = clock::now();
+        for (;;) {
+            const bool host = g.servidor_cliente_online == 0;
+            const bool link = host ? g.online_Server >= 0 : g.online_Socket >= 0;
+            const bool alone = host && link && g.online_SocketList < 0;
+            const bool http_waits = http_.in_flight() > 0;
+            const bool lan_waits = link && lan_events == 0;
+            if (!http_waits && !lan_waits) return;
+            const auto most = http_waits || alone ? long_wait
+                              : host              ? std::chrono::milliseconds(2 * ms_)
+                                                  : std::chrono::milliseconds(ms_);
+            if (clock::now() - start >= most) return;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            http_.poll(post);
+            lan_.poll(post_lan);
+        }
+    }
+
+  private:
+    int ms_;
+    tb::platform::CurlHttp& http_;
+    tb::platform::AsioLan& lan_;
 };
 
 // "NAME=N" for a whole-number global; false for anything else.
@@ -182,7 +278,7 @@ int main(int argc, char** argv) {
                   << "                        [--set NAME=N ...]\n"
 #ifdef TUMBOLT_TEST_BUILD
                   << "                        [--lan-port N] [--web-base1 URL] [--web-base2 URL]\n"
-                  << "                        [--lan-log FILE]\n"
+                  << "                        [--lan-log FILE] [--net-wait MS]\n"
 #endif
             ;
         return error.empty() ? 0 : 2;
@@ -196,8 +292,8 @@ int main(int argc, char** argv) {
         http.emplace();
         lan.emplace();
     }
-    AnswerLog answers;
-    if (!net.lan_log.empty() && !answers.open(std::filesystem::absolute(net.lan_log))) {
+    LanLog log;
+    if (!net.lan_log.empty() && !log.open(std::filesystem::absolute(net.lan_log))) {
         std::cerr << "tumbolt_headless: cannot write " << net.lan_log << "\n";
         return 2;
     }
@@ -230,10 +326,12 @@ int main(int argc, char** argv) {
             g.game_width = opt.width;
             g.game_height = opt.height;
         }
-        if (net.lan_port > 0) game->game.global.online_ipaddressport = net.lan_port;
+        if (net.lan_port >= 0) game->game.global.online_ipaddressport = net.lan_port;
         if (!net.lan_log.empty())
-            game->game.hooks.registro_respuesta =
-                [&answers](std::uint32_t reloj, std::uint64_t hash) { answers.add(reloj, hash); };
+            game->game.hooks.registro_respuesta = [&log](std::uint32_t reloj, std::uint64_t hash,
+                                                         int entradas) {
+                log.answer(reloj, hash, entradas);
+            };
         if (!match.mode.empty()) (void)game::preparar_partida(game->game, match.mode, match.level);
         if (!match.stage.empty()) game->game.global.escenario_skin = match.stage[0] - '0';
         for (const auto& [name, value] : match.sets)
@@ -275,11 +373,14 @@ int main(int argc, char** argv) {
         body("ahorros", &game::player_model::ahorros);
     };
     hooks.finish = [&] { game.reset(); };
-    if (net.any)
+    std::optional<NetWait> net_wait;
+    if (net.any) {
+        net_wait.emplace(net.wait_ms, *http, *lan);
+        // The log names what the previous frame changed, before this frame's network news.
         hooks.before_frame = [&](tb::World& world) {
-            const auto post = [&world](tb::AsyncEvent e) { world.post_async(std::move(e)); };
-            http->poll(post);
-            lan->poll(post);
+            if (!net.lan_log.empty()) log.watch(*game);
+            net_wait->before_frame(world, game->game.global);
         };
+    }
     return tbh::run(opt, hooks, std::cout, std::cerr);
 }

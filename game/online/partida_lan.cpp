@@ -82,7 +82,7 @@ void red(tb::World& w, int& sin_noticias, const tb::AsyncEvent& e) {
             RespuestaPartida a;
             if (r == ResultadoPaquete::respondido && g.hooks.registro_respuesta &&
                 leer_respuesta_partida(out.bytes(), a))
-                g.hooks.registro_respuesta(a.reloj, hash_espejo(a));
+                g.hooks.registro_respuesta(a.reloj, hash_espejo(a), a.n);
             return r;
         },
         [&](std::span<const std::uint8_t> p, std::uint32_t ahora) {
@@ -90,8 +90,10 @@ void red(tb::World& w, int& sin_noticias, const tb::AsyncEvent& e) {
             RespuestaPartida a;
             // The client's own objects, encoded as the host's writer would, after the answer.
             if (r == ResultadoPaquete::aplicado && g.hooks.registro_respuesta &&
-                leer_respuesta_partida(p, a))
-                g.hooks.registro_respuesta(a.reloj, hash_espejo(respuesta_partida(v, a.reloj)));
+                leer_respuesta_partida(p, a)) {
+                const RespuestaPartida propia = respuesta_partida(v, a.reloj);
+                g.hooks.registro_respuesta(a.reloj, hash_espejo(propia), propia.n);
+            }
             return r;
         });
     if (r == EventoRed::recibido) sin_noticias = 0;

@@ -81,10 +81,11 @@ struct ShellHooks {
     /// `cerrar_conexion`: closes the LAN link (the end of match's Exit in a LAN battle). The
     /// LAN work plugs it in; by default there is no link to close and it does nothing.
     std::function<void(tb::World&)> cerrar_conexion;
-    /// Called once per match answer with its echoed clock and its mirror hash: on the host for
-    /// each answer it writes, on the client right after it applies one. Test tools log these to
+    /// Called once per match answer with its echoed clock, its mirror hash and its number of
+    /// registry entries: on the host for each answer it writes, on the client right after it
+    /// applies one. Test tools log these to
     /// compare the two machines; by default nothing listens.
-    std::function<void(std::uint32_t reloj, std::uint64_t hash)> registro_respuesta;
+    std::function<void(std::uint32_t reloj, std::uint64_t hash, int entradas)> registro_respuesta;
 };
 
 } // namespace game

@@ -15,10 +15,13 @@
 #include "game/arena/items.hpp"
 #include "game/characters/character_rooms.hpp"
 #include "game/fight/ctrl_nivel.hpp"
+#include "game/fight/fin_del_juego.hpp"
 #include "game/fight/match_rooms.hpp"
 #include "game/fight/player_model.hpp"
 #include "game/fight/player_regreso.hpp"
 #include "game/fight/seams.hpp"
+#include "game/frontend/escenas.hpp"
+#include "game/frontend/select_level.hpp"
 #include "game/online/online_rooms.hpp"
 #include "game/online/partida_lan.hpp"
 #include "game/shell/dialogs/boton_base.hpp"
@@ -33,7 +36,9 @@ using game::Global;
 
 /// One machine: a game with every room, its own LAN service, in a LAN battle in a role.
 struct Maquina {
-    explicit Maquina(int rol) {
+    /// `seleccion_real`: the front end's own stage select with its LAN part beside it; else a
+    /// stage-select room holding the LAN part alone.
+    explicit Maquina(int rol, bool seleccion_real = false) {
         tbtest::GameOptions o;
         o.lan = &lan;
         o.texts = true;
@@ -46,11 +51,14 @@ struct Maquina {
         game::register_shell_rooms(g);
         game::register_character_rooms(g);
         game::register_match_rooms(g);
-        // The stage select's own screen belongs to the front end; its LAN part is ours.
-        tb::RoomDef sel;
-        sel.name = "rm_select_level";
-        sel.populate = [](tb::World& wd) { (void)wd.create<game::select_level_lan>(0, 0); };
-        g.world.add_room(std::move(sel));
+        if (seleccion_real) {
+            game::register_cutscene_rooms(g);
+        } else {
+            tb::RoomDef sel;
+            sel.name = "rm_select_level";
+            sel.populate = [](tb::World& wd) { (void)wd.create<game::select_level_lan>(0, 0); };
+            g.world.add_room(std::move(sel));
+        }
         game::register_online_rooms(g);
         g.global.modo_juego_nombre = "2J-Combate-Online";
         g.global.servidor_cliente_online = rol;
@@ -84,8 +92,9 @@ bool juntos(Maquina& a, Maquina& b, int frames, const std::function<bool()>& con
 
 /// A host in its lobby and a client connecting to it.
 struct Pareja {
-    Maquina host{0}, cliente{1};
-    Pareja() {
+    Maquina host, cliente;
+    explicit Pareja(bool seleccion_real = false)
+        : host(0, seleccion_real), cliente(1, seleccion_real) {
         host.go("rm_multijugador_online_espera2");
         cliente.gl().online_ipaddressport = host.lan.server_port(host.gl().online_Server);
     }
@@ -315,10 +324,10 @@ TEST(PartidaLan, TheClientsEnterBringsItsGhostBackOnTheHost) {
 TEST(PartidaLan, TheClientsCopiesMirrorTheHostsAnswers) {
     EnPartida p;
     std::map<std::uint32_t, std::uint64_t> escritas, aplicadas;
-    p.host.h->game->hooks.registro_respuesta = [&](std::uint32_t r, std::uint64_t h) {
+    p.host.h->game->hooks.registro_respuesta = [&](std::uint32_t r, std::uint64_t h, int) {
         escritas[r] = h;
     };
-    p.cliente.h->game->hooks.registro_respuesta = [&](std::uint32_t r, std::uint64_t h) {
+    p.cliente.h->game->hooks.registro_respuesta = [&](std::uint32_t r, std::uint64_t h, int) {
         aplicadas[r] = h;
     };
     ASSERT_TRUE(p.hasta_go());
@@ -416,6 +425,116 @@ TEST(LobbyLan, LeavingTheSequenceByTheHeaderClosesTheLink) {
     p.cliente.w().room_goto("rm_character_list_simple");
     p.cliente.h->step();
     EXPECT_EQ(p.cliente.gl().online_Socket, -1);
+}
+
+} // namespace
+
+namespace {
+
+// ---- the front end's stage select on the LAN ----------------------------------------------
+
+/// A connected pair on the real stage select, both past its fade-in.
+struct EnSeleccion : Pareja {
+    EnSeleccion() : Pareja(true) {
+        conectar();
+        lobby(host).b.s.hajimaru = 1;
+        lobby(cliente).b.s.hajimaru = 1;
+        EXPECT_TRUE(ambos_en("rm_select_level"));
+        EXPECT_TRUE(juntos(host, cliente, 60, [&] {
+            return sel(host).trans_flag == 0 && sel(cliente).trans_flag == 0;
+        }));
+    }
+    static game::select_level& sel(Maquina& m) { return *m.first<game::select_level>(); }
+    static void etapa(Maquina& m, int k) {
+        m.h->click(game::select_level::boton_x(m.w().room_width), game::select_level::boton_y(k));
+    }
+    static void empezar(Maquina& m) {
+        m.h->click(game::select_level::vista_x(m.w().room_width), game::select_level::empezar_y);
+    }
+};
+
+TEST(SeleccionLan, TheHostChoosesTheClientFollowsAndStartGoesStraightToTheHandshake) {
+    EnSeleccion p;
+    // The client's stage buttons do nothing (checked before the next answer could undo a
+    // choice): it keeps the host's stage.
+    EnSeleccion::etapa(p.cliente, 2);
+    EXPECT_EQ(p.cliente.gl().escenario_skin, 0);
+    EnSeleccion::etapa(p.host, 4);
+    EXPECT_EQ(p.host.gl().escenario_skin, 4);
+    ASSERT_TRUE(juntos(p.host, p.cliente, 20, [&] { return p.cliente.gl().escenario_skin == 4; }));
+
+    // Start, on either machine, sets the match music and goes on at once, with no fade.
+    for (Maquina* m : {&p.cliente, &p.host}) {
+        SCOPED_TRACE(m == &p.host ? "host" : "client");
+        m->gl().cancion_por_defecto = 2;
+        m->gl().cancion_sonando_actual = 5;
+        EnSeleccion::empezar(*m);
+        EXPECT_EQ(m->room(), "rm_multijugador_online_espera3");
+        EXPECT_EQ(m->gl().cancion_sonando_actual, 2);
+        EXPECT_TRUE(game::enlace_abierto(m->gl()));
+    }
+    ASSERT_TRUE(p.ambos_en("rm_play"));
+    EXPECT_EQ(p.host.gl().escenario_skin, 4);
+    EXPECT_EQ(p.cliente.gl().escenario_skin, 4);
+}
+
+TEST(SeleccionLan, BackClosesTheLinkAndTheOtherMachineNotices) {
+    for (int rol : {0, 1}) {
+        SCOPED_TRACE(rol == 0 ? "the host goes back" : "the client goes back");
+        EnSeleccion p;
+        Maquina& atras = rol == 0 ? p.host : p.cliente;
+        Maquina& otro = rol == 0 ? p.cliente : p.host;
+        EnSeleccion::sel(atras).event_user(game::select_level::ev_back);
+        ASSERT_TRUE(juntos(p.host, p.cliente, 60,
+                           [&] { return atras.room() == "rm_multijugador_online_espera"; }));
+        EXPECT_FALSE(game::enlace_abierto(atras.gl()));
+        if (rol == 0) {
+            EXPECT_EQ(atras.gl().online_Server, -1);
+            EXPECT_EQ(atras.gl().online_SocketList, -1);
+        } else {
+            EXPECT_EQ(atras.gl().online_Socket, -1);
+        }
+        ASSERT_TRUE(juntos(p.host, p.cliente, 200, [&] { return otro.dialogo() == 268; }));
+        EXPECT_FALSE(game::enlace_abierto(otro.gl()));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PartidaLan, PlayAgainKeepsTheLinkWhileTheOtherMachineStillShowsItsResult) {
+    for (bool host_primero : {true, false}) {
+        SCOPED_TRACE(host_primero ? "the host plays again first" : "the client plays again first");
+        EnPartida p;
+        ASSERT_TRUE(p.hasta_go());
+        p.host.first<game::CTRL_nivel>()->vidas2 = -1;
+        ASSERT_TRUE(juntos(p.host, p.cliente, 300, [&] {
+            return p.host.w().any<game::fin_del_juego>() &&
+                   p.cliente.w().any<game::fin_del_juego>();
+        }));
+        // One machine's requests or answers stop while the other still shows its result: that
+        // ends nothing.
+        Maquina& primero = host_primero ? p.host : p.cliente;
+        Maquina& segundo = host_primero ? p.cliente : p.host;
+        primero.w().room_goto("rm_select_level");
+        juntos(p.host, p.cliente, game::frames_enlace_perdido + 20, [] { return false; });
+        EXPECT_EQ(primero.room(), "rm_select_level");
+        EXPECT_EQ(segundo.room(), "rm_play");
+        EXPECT_EQ(p.host.dialogo(), -1);
+        EXPECT_EQ(p.cliente.dialogo(), -1);
+        segundo.w().room_goto("rm_select_level");
+        ASSERT_TRUE(p.ambos_en("rm_select_level"));
+        p.host.gl().escenario_skin = 5;
+        ASSERT_TRUE(
+            juntos(p.host, p.cliente, 100, [&] { return p.cliente.gl().escenario_skin == 5; }));
+        p.host.go("rm_multijugador_online_espera3");
+        p.cliente.go("rm_multijugador_online_espera3");
+        ASSERT_TRUE(p.ambos_en("rm_play"));
+        EXPECT_EQ(p.cliente.gl().escenario_skin, 5);
+        EXPECT_TRUE(game::enlace_abierto(p.host.gl()));
+        EXPECT_TRUE(game::enlace_abierto(p.cliente.gl()));
+    }
 }
 
 } // namespace
