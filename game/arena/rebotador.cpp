@@ -1,5 +1,6 @@
 #include "game/arena/rebotador.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -74,6 +75,16 @@ bool saltar_dentro(objeto_rebotador& p) {
     p.game().particles.effect(tb::EffectKind::Ring, p.x, p.y, tb::EffectSize::Large,
                               tb::make_color_rgb(128, 0, 128));
     return true;
+}
+
+// Whether `self`, touching `other`, moves toward it on the axis the bounce rule would reverse
+// (the same test as the rule's). Level with the other on that axis counts as not moving toward
+// it: reversing there every frame is what would hold the two together.
+bool se_acerca(const tb::Instance& self, const tb::Instance& other) {
+    const double mitad = ancho_imagen(other) / 2;
+    if (other.x - mitad < self.x && self.x < other.x + mitad)
+        return (other.y - self.y) * self.vspeed > 0;
+    return (other.x - self.x) * self.hspeed > 0;
 }
 
 } // namespace
@@ -178,8 +189,45 @@ void objeto_rebotador::on_step() {
     if (jugar == 1 && nivel_de_jefe(global()) && fuera_de_la_sala(*this)) saltar_dentro(*this);
 }
 
+bool objeto_rebotador::sigue_tocando(const tb::Instance& other) {
+    const std::uint64_t f = world().frame();
+    if (f != frame_toques_) {
+        if (f == frame_toques_ + 1)
+            toques_antes_.swap(toques_ahora_);
+        else
+            toques_antes_.clear();
+        toques_ahora_.clear();
+        frame_toques_ = f;
+    }
+    toques_ahora_.push_back(other.id());
+    return std::find(toques_antes_.begin(), toques_antes_.end(), other.id()) != toques_antes_.end();
+}
+
 void objeto_rebotador::rebote(const tb::Instance& other) {
+    // Two props of the family still overlapping after a bounce would reverse the same axis again
+    // on the next frame, and on every frame after, and so stay together for ever. During a
+    // contact that goes on, a prop already moving away from the other on that axis keeps its
+    // speed. Only its own speed decides, so the answer does not hang on which of the two
+    // responds first. Other things it bounces off (kickable boss props, spike balls, boss 3)
+    // answer by rules of their own and are bounced off on every frame, as before.
+    if (other.is_a(objeto_rebotador::kind_info.id) && sigue_tocando(other) &&
+        !se_acerca(*this, other))
+        return;
     regla_rebote(*this, other);
+}
+
+void objeto_rebotador::salir_de_pared(const tb::Instance& pared) {
+    tb::World& w = world();
+    // An unplaced prop waits where it was made until its placement moves it.
+    if (jugar != 1 || !w.place_meeting(*this, x, y, pared.kind())) return;
+    // Made or moved into the wall while in play: where the engine puts it back it overlaps
+    // still, so a plain reversal would hold it there for ever.
+    alejarse_de(*this, pared);
+    const double paso = x < (pared.bbox().x1 + pared.bbox().x2) / 2 ? -1 : 1;
+    for (int i = 0;
+         i < static_cast<int>(ancho_imagen(*this)) && w.place_meeting(*this, x, y, pared.kind());
+         ++i)
+        x += paso;
 }
 
 void objeto_rebotador::tocar_familia(tb::Instance& other) {
@@ -198,6 +246,7 @@ void objeto_rebotador::tocar_familia(tb::Instance& other) {
         rebote(other);
     } else if (other.is_a(borde_pantalla_solido::kind_info.id)) {
         hspeed = -hspeed;
+        salir_de_pared(other);
     } else if (other.is_a(borde_pantalla_solidoBE::kind_info.id)) {
         alejarse_de(*this, other);
     } else if (other.is_a(borde_pantalla_solido2::kind_info.id)) {

@@ -5,8 +5,10 @@
 //
 // Sections: rebounder · bomb and its blast · crate · water bucket · sonidos_rebotador
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "game/arena/clases.hpp"
 #include "game/online/registro/registro_partida.hpp"
@@ -72,7 +74,9 @@ class objeto_rebotador : public Object, public Sincronizado {
     /// One try at a free random spot just above or below the room; true once placed.
     bool colocar();
     /// The bounce rule against another prop: reverse the vertical speed when this prop's x
-    /// lies strictly within the other's width, else the horizontal one.
+    /// lies strictly within the other's width, else the horizontal one. Against another prop of
+    /// the family, while the same contact goes on from the frame before, it bounces again only
+    /// if it still moves toward the other on that axis, so the two come apart.
     void rebote(const tb::Instance& other);
     /// The family's touch responses; members that answer a kind differently test it first.
     void tocar_familia(tb::Instance& other);
@@ -81,6 +85,14 @@ class objeto_rebotador : public Object, public Sincronizado {
   private:
     /// The rebounder's steps 7 and 8: a doused bulb or phone sparks once; burning, it flames.
     void fuego();
+    /// Notes a bounce off the prop `other` in this frame; true when it bounced off it in the
+    /// frame before too (the same contact going on).
+    bool sigue_tocando(const tb::Instance& other);
+    /// A side wall it still overlaps once put back: it turns away and steps out toward the room.
+    void salir_de_pared(const tb::Instance& pared);
+    // The props bounced off in the frame `frame_toques_` and in the frame before it.
+    std::vector<tb::Handle> toques_ahora_, toques_antes_;
+    std::uint64_t frame_toques_ = 0;
 };
 
 /// The bomb: kicked like any prop, homes on the nearest combatant, and blows up when its

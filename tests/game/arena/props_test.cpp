@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/maths.hpp"
 #include "game/arena/decorados.hpp"
@@ -168,6 +170,51 @@ TEST(Props, TheBounceRuleTestsTheOwnXAgainstTheOthersHalfWidthStrictly) {
     EXPECT_EQ(b->hspeed, -1);
 }
 
+// Props made overlapping, stepped 300 frames: each pair bounces on its first frame of contact and
+// then comes apart, rather than reversing the same axis on every frame and staying together.
+TEST(Props, OverlappingPropsComeApart) {
+    struct Prop {
+        double x, y, vx, vy;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Prop> props;
+    };
+    const Caso casos[] = {
+        {"overlapping head-on", {{500, 300, 2, 0.5}, {530, 300, -2, 0.5}}},
+        {"one catching another", {{480, 300, 3, 0.5}, {510, 300, 1, 0.5}}},
+        {"overlapping at rest", {{500, 300, 0.5, 0.5}, {512, 306, 0.5, 0.5}}},
+        {"three in a row", {{470, 300, 1, 0.5}, {500, 302, 0.5, 0.5}, {530, 304, -1, 0.5}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Partida p("2J-Combate-Offline");
+        p.hasta_go();
+        sin_temporizadores(p);
+        p.w().each<game::objeto_rebotador>([](game::objeto_rebotador& r) { r.instance_destroy(); });
+        p.p1()->x = 80, p.p1()->y = 80;
+        p.p2()->x = 80, p.p2()->y = 520;
+        std::vector<game::objeto_rebotador*> props;
+        for (const Prop& d : c.props) {
+            auto* r = p.w().spawn<game::objeto_rebotador>(d.x, d.y);
+            r->jugar = 1, r->hspeed = d.vx, r->vspeed = d.vy;
+            props.push_back(r);
+        }
+        const auto juntos_ahora = [&] {
+            for (const auto* r : props)
+                if (p.w().instance_place(*r, r->x, r->y, game::objeto_rebotador::kind_info.id))
+                    return true;
+            return false;
+        };
+        int juntos = 0; // frames with some pair overlapping, out of 300
+        for (int f = 0; f < 300; ++f) {
+            p.h.step();
+            if (juntos_ahora()) ++juntos;
+        }
+        EXPECT_LT(juntos, 60);
+    }
+}
+
 // ---- walls -------------------------------------------------------------------------------------
 
 TEST(Props, OnALapLevelCombatantsWrapWhilePropsAndSpikeBallsTurnBackEvenFromInsideTheWall) {
@@ -197,6 +244,30 @@ TEST(Props, OnALapLevelCombatantsWrapWhilePropsAndSpikeBallsTurnBackEvenFromInsi
     ASSERT_TRUE(p.w().exists(b->id()));
     EXPECT_LT(b->hspeed, 0);
     EXPECT_LT(b->x, W) << "the spike ball turned back";
+}
+
+TEST(Props, APropMadeInsideASideWallGetsOut) {
+    Partida p("2J-Combate-Offline");
+    p.hasta_go();
+    sin_temporizadores(p);
+    // Round props, 10 px into each wall, each moving into it or out of it.
+    struct Caso {
+        double x, vx;
+    };
+    for (const Caso c : {Caso{10, -1}, Caso{10, 1}, Caso{W - 10, 1}, Caso{W - 10, -1}}) {
+        SCOPED_TRACE(std::to_string(c.x) + (c.vx < 0 ? ", moving left" : ", moving right"));
+        auto* r = p.w().spawn<game::objeto_rebotador>(c.x, 300);
+        r->jugar = 1, r->hspeed = c.vx, r->vspeed = 0.5;
+        ASSERT_TRUE(p.w().place_meeting(*r, r->x, r->y, game::borde_pantalla_solido::kind_info.id));
+        for (int i = 0; i < 30; ++i)
+            p.h.step();
+        EXPECT_FALSE(
+            p.w().place_meeting(*r, r->x, r->y, game::borde_pantalla_solido::kind_info.id));
+        EXPECT_GT(r->x, 20);
+        EXPECT_LT(r->x, W - 20);
+        EXPECT_EQ(r->hspeed, c.x < W / 2 ? 1 : -1) << "it turned toward the room";
+        r->instance_destroy();
+    }
 }
 
 // ---- spike ball --------------------------------------------------------------------------------
