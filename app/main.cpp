@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_game.hpp"
 #include "engine/draw/asset_tables.hpp"
@@ -70,9 +72,9 @@ int main(int argc, char** argv) {
 
     tbsdl::SdlAudio audio;
     tb::SoundTable sounds;
-    tb::SoundBank bank;
-    if (auto e = tbsdl::load_audio(assets, sounds, bank, audio.rate())) return fail(*e);
-    audio.load(sounds, bank);
+    std::vector<tb::SoundSource> sound_sources;
+    if (auto e = tbsdl::load_audio(assets, sounds, sound_sources, audio.rate())) return fail(*e);
+    audio.load(sounds, std::move(sound_sources));
 
     app::SdlGameDisplay display(*window);
     tbsdl::SdlImageCodec codec;
