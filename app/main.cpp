@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -36,8 +37,10 @@ int main(int argc, char** argv) {
     // --test-room shows the platform test room instead of starting the game; --record FILE
     // writes the session's input as a script that the headless runner replays (--script);
     // --room NAME goes to that room once start-up has run (the review rooms of test builds,
-    // such as rm_fight_review).
+    // such as rm_fight_review); --frames N quits after N frames (scripts/startup-bench times
+    // the launch to the title screen's first frame).
     bool test_room = false;
+    long frames_left = 0;
     std::filesystem::path record_file;
     std::string start_room;
     for (int i = 1; i < argc; ++i) {
@@ -45,8 +48,11 @@ int main(int argc, char** argv) {
         if (a == "--test-room") test_room = true;
         else if (a == "--record" && i + 1 < argc) record_file = argv[++i];
         else if (a == "--room" && i + 1 < argc) start_room = argv[++i];
-        else {
-            std::fprintf(stderr, "usage: tumbolt [--test-room] [--record FILE] [--room NAME]\n");
+        else if (a == "--frames" && i + 1 < argc) frames_left = std::atol(argv[++i]);
+        else frames_left = -1;
+        if (frames_left < 0 || (a == "--frames" && frames_left == 0)) {
+            std::fprintf(stderr, "usage: tumbolt [--test-room] [--record FILE] [--room NAME] "
+                                 "[--frames N]\n");
             return 2;
         }
     }
@@ -136,6 +142,7 @@ int main(int argc, char** argv) {
             start_room.clear();
         }
         canvas.present();
+        if (frames_left > 0 && --frames_left == 0) break;
         // Hold 60 frames a second; after a long stall start counting afresh.
         next += frame_ticks;
         const Uint64 now = SDL_GetPerformanceCounter();
