@@ -1,6 +1,7 @@
 // Tumbolt: opens the window and runs the frame loop at 60 frames a second on the SDL backends.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,8 +38,9 @@ int main(int argc, char** argv) {
     // --test-room shows the platform test room instead of starting the game; --record FILE
     // writes the session's input as a script that the headless runner replays (--script);
     // --room NAME goes to that room once start-up has run (the review rooms of test builds,
-    // such as rm_fight_review); --frames N quits after N frames (scripts/startup-bench times
-    // the launch to the title screen's first frame).
+    // such as rm_fight_review); --frames N quits after N frames and prints the wall clock (in
+    // nanoseconds since the epoch) at which the last was presented: scripts/startup-bench times
+    // the launch to the title screen's first frame with it.
     bool test_room = false;
     long frames_left = 0;
     std::filesystem::path record_file;
@@ -142,7 +144,13 @@ int main(int argc, char** argv) {
             start_room.clear();
         }
         canvas.present();
-        if (frames_left > 0 && --frames_left == 0) break;
+        if (frames_left > 0 && --frames_left == 0) {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::printf("clock %lld\n",
+                        static_cast<long long>(
+                            std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            break;
+        }
         // Hold 60 frames a second; after a long stall start counting afresh.
         next += frame_ticks;
         const Uint64 now = SDL_GetPerformanceCounter();

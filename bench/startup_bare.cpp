@@ -1,8 +1,10 @@
 // The bare program the game's start-up is measured against: SDL opens the same window and
 // renderer as the game (the OpenGL renderer, hidden under the offscreen driver), clears one
-// frame, presents it and quits. Run by scripts/startup-bench.
+// frame, presents it, prints the wall clock then (`clock` and nanoseconds since the epoch, as
+// the game's --frames does) and quits. Run by scripts/startup-bench.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 
 int main() {
@@ -25,6 +27,10 @@ int main() {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::printf(
+        "clock %lld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
     SDL_Quit();

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include <cctype>
+#include <future>
 #include <limits>
 #include <map>
 #include <optional>
@@ -18,9 +19,9 @@ namespace tb::platform {
 
 namespace {
 
-/// libcurl, opened the first time a request starts rather than when the program loads: curl
-/// and the libraries under it (TLS, LDAP, Kerberos, SSH; some thirty) cost start-up time in
-/// every launch, and most sessions never go online. Null when it cannot be opened.
+/// libcurl's functions. The library is opened at run time rather than when the program loads:
+/// curl and the libraries under it (TLS, LDAP, Kerberos, SSH; some thirty) cost start-up time
+/// in every launch, and a run that never goes online need not open them at all.
 struct CurlApi {
     CURLcode (*global_init)(long);
     CURL* (*easy_init)();
@@ -42,33 +43,46 @@ template <class Fn> bool resolve(void* lib, const char* name, Fn& out) {
     return out != nullptr;
 }
 
-/// Opened once and kept open for the rest of the program (its global state is set up once).
+/// Opens libcurl and sets up its global state; nullopt when it is not there.
+std::optional<CurlApi> open_curl() {
+    void* lib = nullptr;
+    for (const char* name : {"libcurl.so.4", "libcurl.so"})
+        if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    if (!lib) return std::nullopt;
+    CurlApi a{};
+    if (!resolve(lib, "curl_global_init", a.global_init) ||
+        !resolve(lib, "curl_easy_init", a.easy_init) ||
+        !resolve(lib, "curl_easy_setopt", a.easy_setopt) ||
+        !resolve(lib, "curl_easy_getinfo", a.easy_getinfo) ||
+        !resolve(lib, "curl_easy_cleanup", a.easy_cleanup) ||
+        !resolve(lib, "curl_multi_init", a.multi_init) ||
+        !resolve(lib, "curl_multi_add_handle", a.multi_add_handle) ||
+        !resolve(lib, "curl_multi_remove_handle", a.multi_remove_handle) ||
+        !resolve(lib, "curl_multi_perform", a.multi_perform) ||
+        !resolve(lib, "curl_multi_info_read", a.multi_info_read) ||
+        !resolve(lib, "curl_multi_cleanup", a.multi_cleanup) ||
+        !resolve(lib, "curl_slist_append", a.slist_append) ||
+        !resolve(lib, "curl_slist_free_all", a.slist_free_all)) {
+        dlclose(lib);
+        return std::nullopt;
+    }
+    if (a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
+    return a;
+}
+
+/// libcurl, opened once on a thread of its own, started by the first CurlHttp, and kept open
+/// for the rest of the program. The game makes its CurlHttp at start-up and its first request
+/// (the version check) a few frames later, so the opening runs beside the first frames
+/// instead of holding one of them up.
+const std::shared_future<std::optional<CurlApi>>& curl_opening() {
+    static const std::shared_future<std::optional<CurlApi>> opening =
+        std::async(std::launch::async, open_curl).share();
+    return opening;
+}
+
+/// The opened library (waiting for the opening if need be); null when it is not there.
 const CurlApi* curl_api() {
-    static const std::optional<CurlApi> api = []() -> std::optional<CurlApi> {
-        void* lib = nullptr;
-        for (const char* name : {"libcurl.so.4", "libcurl.so"})
-            if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-        if (!lib) return std::nullopt;
-        CurlApi a{};
-        if (!resolve(lib, "curl_global_init", a.global_init) ||
-            !resolve(lib, "curl_easy_init", a.easy_init) ||
-            !resolve(lib, "curl_easy_setopt", a.easy_setopt) ||
-            !resolve(lib, "curl_easy_getinfo", a.easy_getinfo) ||
-            !resolve(lib, "curl_easy_cleanup", a.easy_cleanup) ||
-            !resolve(lib, "curl_multi_init", a.multi_init) ||
-            !resolve(lib, "curl_multi_add_handle", a.multi_add_handle) ||
-            !resolve(lib, "curl_multi_remove_handle", a.multi_remove_handle) ||
-            !resolve(lib, "curl_multi_perform", a.multi_perform) ||
-            !resolve(lib, "curl_multi_info_read", a.multi_info_read) ||
-            !resolve(lib, "curl_multi_cleanup", a.multi_cleanup) ||
-            !resolve(lib, "curl_slist_append", a.slist_append) ||
-            !resolve(lib, "curl_slist_free_all", a.slist_free_all)) {
-            dlclose(lib);
-            return std::nullopt;
-        }
-        if (a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
-        return a;
-    }();
+    const std::optional<CurlApi>& api = curl_opening().get();
     return api ? &*api : nullptr;
 }
 
@@ -275,6 +289,7 @@ struct CurlHttp::Impl {
 
 CurlHttp::CurlHttp(CurlHttpOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
+    (void)curl_opening();
 }
 
 CurlHttp::~CurlHttp() {
