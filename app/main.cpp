@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
         if (a == "--test-room") test_room = true;
         else if (a == "--record" && i + 1 < argc) record_file = argv[++i];
         else if (a == "--room" && i + 1 < argc) start_room = argv[++i];
-        else if (a == "--frames" && i + 1 < argc) frames_left = std::atol(argv[++i]);
-        else frames_left = -1;
-        if (frames_left < 0 || (a == "--frames" && frames_left == 0)) {
+        else if (a == "--frames" && i + 1 < argc && std::atol(argv[i + 1]) > 0)
+            frames_left = std::atol(argv[++i]);
+        else {
             std::fprintf(stderr, "usage: tumbolt [--test-room] [--record FILE] [--room NAME] "
                                  "[--frames N]\n");
             return 2;
