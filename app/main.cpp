@@ -1,9 +1,13 @@
 // Tumbolt: opens the window and runs the frame loop at 60 frames a second on the SDL backends.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_game.hpp"
 #include "engine/draw/asset_tables.hpp"
@@ -34,8 +38,11 @@ int main(int argc, char** argv) {
     // --test-room shows the platform test room instead of starting the game; --record FILE
     // writes the session's input as a script that the headless runner replays (--script);
     // --room NAME goes to that room once start-up has run (the review rooms of test builds,
-    // such as rm_fight_review).
+    // such as rm_fight_review); --frames N quits after N frames and prints the wall clock (in
+    // nanoseconds since the epoch) at which the last was presented: scripts/startup-bench times
+    // the launch to the title screen's first frame with it.
     bool test_room = false;
+    long frames_left = 0;
     std::filesystem::path record_file;
     std::string start_room;
     for (int i = 1; i < argc; ++i) {
@@ -43,8 +50,11 @@ int main(int argc, char** argv) {
         if (a == "--test-room") test_room = true;
         else if (a == "--record" && i + 1 < argc) record_file = argv[++i];
         else if (a == "--room" && i + 1 < argc) start_room = argv[++i];
+        else if (a == "--frames" && i + 1 < argc && std::atol(argv[i + 1]) > 0)
+            frames_left = std::atol(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: tumbolt [--test-room] [--record FILE] [--room NAME]\n");
+            std::fprintf(stderr, "usage: tumbolt [--test-room] [--record FILE] [--room NAME] "
+                                 "[--frames N]\n");
             return 2;
         }
     }
@@ -70,9 +80,9 @@ int main(int argc, char** argv) {
 
     tbsdl::SdlAudio audio;
     tb::SoundTable sounds;
-    tb::SoundBank bank;
-    if (auto e = tbsdl::load_audio(assets, sounds, bank, audio.rate())) return fail(*e);
-    audio.load(sounds, bank);
+    std::vector<tb::SoundSource> sound_sources;
+    if (auto e = tbsdl::load_audio(assets, sounds, sound_sources, audio.rate())) return fail(*e);
+    audio.load(sounds, std::move(sound_sources));
 
     app::SdlGameDisplay display(*window);
     tbsdl::SdlImageCodec codec;
@@ -134,6 +144,13 @@ int main(int argc, char** argv) {
             start_room.clear();
         }
         canvas.present();
+        if (frames_left > 0 && --frames_left == 0) {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::printf("clock %lld\n",
+                        static_cast<long long>(
+                            std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            break;
+        }
         // Hold 60 frames a second; after a long stall start counting afresh.
         next += frame_ticks;
         const Uint64 now = SDL_GetPerformanceCounter();

@@ -298,9 +298,15 @@ Pcm render_music(const Music& m, int rate) {
     return out;
 }
 
+Pcm render_sound(const SoundSource& s, int rate) {
+    if (const auto* e = std::get_if<Effect>(&s)) return render_effect(*e, rate);
+    return render_music(std::get<Music>(s), rate);
+}
+
 namespace {
 std::optional<std::string> read_sounds(const std::filesystem::path& assets, SoundTable& table,
-                                       SoundBank* bank, int rate) {
+                                       SoundBank* bank, std::vector<SoundSource>* sources,
+                                       int rate) {
     namespace fs = std::filesystem;
     for (const char* folder : {"sounds", "music"}) {
         const fs::path dir = assets / folder;
@@ -317,21 +323,24 @@ std::optional<std::string> read_sounds(const std::filesystem::path& assets, Soun
             ss << in.rdbuf();
             if (!in) return "cannot read " + f.string();
             std::string err;
-            Pcm pcm;
-            std::size_t samples = 0;
+            std::optional<SoundSource> source;
             if (std::string_view(folder) == "sounds") {
-                auto e = parse_effect(ss.str(), &err);
-                if (!e) return f.string() + ": " + err;
-                samples = sample_count(*e, rate);
-                if (bank) pcm = render_effect(*e, rate);
+                if (auto e = parse_effect(ss.str(), &err)) source = std::move(*e);
             } else {
-                auto mu = parse_music(ss.str(), &err);
-                if (!mu) return f.string() + ": " + err;
-                samples = sample_count(*mu, rate);
-                if (bank) pcm = render_music(*mu, rate);
+                if (auto mu = parse_music(ss.str(), &err)) source = std::move(*mu);
             }
+            if (!source) return f.string() + ": " + err;
+            const std::size_t samples =
+                std::visit([rate](const auto& d) { return sample_count(d, rate); }, *source);
             const SoundId id = table.add(f.stem().string(), frames_for(samples, rate));
+            if (sources) {
+                if (sources->size() <= static_cast<std::size_t>(id))
+                    sources->resize(static_cast<std::size_t>(id) + 1);
+                (*sources)[static_cast<std::size_t>(id)] = std::move(*source);
+                continue;
+            }
             if (!bank) continue;
+            Pcm pcm = render_sound(*source, rate);
             if (bank->pcm.size() <= static_cast<std::size_t>(id))
                 bank->pcm.resize(static_cast<std::size_t>(id) + 1);
             bank->pcm[static_cast<std::size_t>(id)] = std::move(pcm);
@@ -343,12 +352,18 @@ std::optional<std::string> read_sounds(const std::filesystem::path& assets, Soun
 
 std::optional<std::string> load_sounds(const std::filesystem::path& assets, SoundTable& table,
                                        SoundBank& bank, int rate) {
-    return read_sounds(assets, table, &bank, rate);
+    return read_sounds(assets, table, &bank, nullptr, rate);
 }
 
 std::optional<std::string> load_sound_table(const std::filesystem::path& assets, SoundTable& table,
                                             int rate) {
-    return read_sounds(assets, table, nullptr, rate);
+    return read_sounds(assets, table, nullptr, nullptr, rate);
+}
+
+std::optional<std::string> load_sound_sources(const std::filesystem::path& assets,
+                                              SoundTable& table, std::vector<SoundSource>& sources,
+                                              int rate) {
+    return read_sounds(assets, table, nullptr, &sources, rate);
 }
 
 } // namespace tb

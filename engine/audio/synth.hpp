@@ -1,6 +1,7 @@
 #pragma once
 // Our own synthesiser: deterministic PCM rendered from small text descriptions, so every sound
-// of the game is made at start-up and the same description always gives the same samples.
+// of the game is made on the player's machine and the same description always gives the same
+// samples.
 //
 // An effect (assets/sounds/NAME.txt), one setting a line, '#' starting a comment:
 //   wave square|sine|saw|triangle|noise
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/audio/audio.hpp"
@@ -87,6 +89,15 @@ struct SoundBank {
 /// rendering anything: for runs whose audio only keeps time.
 [[nodiscard]] std::optional<std::string> load_sound_table(const std::filesystem::path& assets,
                                                           SoundTable& table, int rate);
+/// A sound's description as read from its file: an effect or a music loop.
+using SoundSource = std::variant<Effect, Music>;
+[[nodiscard]] Pcm render_sound(const SoundSource& s, int rate);
+/// The same table with every sound's description, by SoundId, left to be rendered later
+/// (when first needed, or on other threads) instead of all at start-up.
+[[nodiscard]] std::optional<std::string> load_sound_sources(const std::filesystem::path& assets,
+                                                            SoundTable& table,
+                                                            std::vector<SoundSource>& sources,
+                                                            int rate);
 /// Samples a description renders to at `rate`.
 [[nodiscard]] std::size_t sample_count(const Effect& e, int rate);
 [[nodiscard]] std::size_t sample_count(const Music& m, int rate);

@@ -3,19 +3,88 @@
 #include <curl/curl.h>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <cctype>
+#include <future>
 #include <limits>
 #include <map>
-#include <mutex>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace tb::platform {
 
 namespace {
+
+/// libcurl's functions. The library is opened at run time rather than when the program loads:
+/// curl and the libraries under it (TLS, LDAP, Kerberos, SSH; some thirty) cost start-up time
+/// in every launch, and a run that never goes online need not open them at all.
+struct CurlApi {
+    CURLcode (*global_init)(long);
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    void (*easy_cleanup)(CURL*);
+    CURLM* (*multi_init)();
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_perform)(CURLM*, int*);
+    CURLMsg* (*multi_info_read)(CURLM*, int*);
+    CURLMcode (*multi_cleanup)(CURLM*);
+    curl_slist* (*slist_append)(curl_slist*, const char*);
+    void (*slist_free_all)(curl_slist*);
+};
+
+template <class Fn> bool resolve(void* lib, const char* name, Fn& out) {
+    out = reinterpret_cast<Fn>(dlsym(lib, name));
+    return out != nullptr;
+}
+
+/// Opens libcurl and sets up its global state; nullopt when it is not there.
+std::optional<CurlApi> open_curl() {
+    void* lib = nullptr;
+    for (const char* name : {"libcurl.so.4", "libcurl.so"})
+        if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    if (!lib) return std::nullopt;
+    CurlApi a{};
+    if (!resolve(lib, "curl_global_init", a.global_init) ||
+        !resolve(lib, "curl_easy_init", a.easy_init) ||
+        !resolve(lib, "curl_easy_setopt", a.easy_setopt) ||
+        !resolve(lib, "curl_easy_getinfo", a.easy_getinfo) ||
+        !resolve(lib, "curl_easy_cleanup", a.easy_cleanup) ||
+        !resolve(lib, "curl_multi_init", a.multi_init) ||
+        !resolve(lib, "curl_multi_add_handle", a.multi_add_handle) ||
+        !resolve(lib, "curl_multi_remove_handle", a.multi_remove_handle) ||
+        !resolve(lib, "curl_multi_perform", a.multi_perform) ||
+        !resolve(lib, "curl_multi_info_read", a.multi_info_read) ||
+        !resolve(lib, "curl_multi_cleanup", a.multi_cleanup) ||
+        !resolve(lib, "curl_slist_append", a.slist_append) ||
+        !resolve(lib, "curl_slist_free_all", a.slist_free_all)) {
+        dlclose(lib);
+        return std::nullopt;
+    }
+    if (a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
+    return a;
+}
+
+/// libcurl, opened once on a thread of its own, started by the first CurlHttp, and kept open
+/// for the rest of the program. The game makes its CurlHttp at start-up and its first request
+/// (the version check) a few frames later, so the opening runs beside the first frames
+/// instead of holding one of them up.
+const std::shared_future<std::optional<CurlApi>>& curl_opening() {
+    static const std::shared_future<std::optional<CurlApi>> opening =
+        std::async(std::launch::async, open_curl).share();
+    return opening;
+}
+
+/// The opened library (waiting for the opening if need be); null when it is not there.
+const CurlApi* curl_api() {
+    const std::optional<CurlApi>& api = curl_opening().get();
+    return api ? &*api : nullptr;
+}
 
 struct Transfer {
     int id = 0;
@@ -82,8 +151,6 @@ std::string_view host_of(std::string_view url) {
     return auth.substr(0, auth.find(':'));
 }
 
-std::once_flag global_init_once;
-
 } // namespace
 
 // Every request body carries the account password, so plain http may only stay on this
@@ -100,6 +167,7 @@ bool plain_http_host_allowed(const std::string& url) {
 
 struct CurlHttp::Impl {
     CurlHttpOptions options;
+    const CurlApi* api = nullptr; // set with `multi`, by the first request
     CURLM* multi = nullptr;
     curl_slist* headers = nullptr;
     std::map<int, std::unique_ptr<Transfer>> transfers;
@@ -120,8 +188,23 @@ struct CurlHttp::Impl {
         refused.push_back(std::move(e));
     }
 
+    /// Opens curl and the transfer set on first use; false when curl is not there.
+    bool ready() {
+        if (multi) return true;
+        api = curl_api();
+        if (!api || !(multi = api->multi_init())) return false;
+        // No "Expect: 100-continue" round trip before a larger body (an upload).
+        headers = api->slist_append(nullptr, "Expect:");
+        headers = api->slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+        return true;
+    }
+
     int start(const std::string& url, std::string* post_body) {
         const int id = take_id();
+        if (!ready()) {
+            refuse(id, io::http_status::failed);
+            return id;
+        }
         const bool plain = url.starts_with("http://");
         if (!scheme_allowed(url) || (plain && !plain_http_host_allowed(url))) {
             refuse(id, io::http_status::not_allowed);
@@ -133,42 +216,42 @@ struct CurlHttp::Impl {
         t->cap = options.limits.max_reply_bytes;
         t->loopback_only = options.loopback_only;
         t->picture = post_body == nullptr;
-        t->easy = curl_easy_init();
+        t->easy = api->easy_init();
         if (!t->easy) {
             refuse(id, io::http_status::failed);
             return id;
         }
         CURL* e = t->easy;
-        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.limits.connect_timeout_ms);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options.limits.total_timeout_ms);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+        api->easy_setopt(e, CURLOPT_URL, url.c_str());
+        api->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        api->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        api->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        api->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        api->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        api->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.limits.connect_timeout_ms);
+        api->easy_setopt(e, CURLOPT_TIMEOUT_MS, options.limits.total_timeout_ms);
+        api->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
                          static_cast<curl_off_t>(options.limits.max_reply_bytes));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_data);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, on_open_socket);
-        curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        curl_easy_setopt(e, CURLOPT_USERAGENT, options.user_agent.c_str());
-        if (options.loopback_only) curl_easy_setopt(e, CURLOPT_PROXY, "");
-        if (!options.ca_file.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.ca_file.c_str());
+        api->easy_setopt(e, CURLOPT_WRITEFUNCTION, on_data);
+        api->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        api->easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, on_open_socket);
+        api->easy_setopt(e, CURLOPT_OPENSOCKETDATA, t.get());
+        api->easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        api->easy_setopt(e, CURLOPT_USERAGENT, options.user_agent.c_str());
+        if (options.loopback_only) api->easy_setopt(e, CURLOPT_PROXY, "");
+        if (!options.ca_file.empty()) api->easy_setopt(e, CURLOPT_CAINFO, options.ca_file.c_str());
         if (post_body) {
             t->body = std::move(*post_body);
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+            api->easy_setopt(e, CURLOPT_POST, 1L);
+            api->easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
+            api->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
                              static_cast<curl_off_t>(t->body.size()));
-            curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
+            api->easy_setopt(e, CURLOPT_HTTPHEADER, headers);
         } else {
-            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+            api->easy_setopt(e, CURLOPT_HTTPGET, 1L);
         }
-        if (curl_multi_add_handle(multi, e) != CURLM_OK) {
-            curl_easy_cleanup(e);
+        if (api->multi_add_handle(multi, e) != CURLM_OK) {
+            api->easy_cleanup(e);
             refuse(id, io::http_status::failed);
             return id;
         }
@@ -181,7 +264,7 @@ struct CurlHttp::Impl {
         ev.kind = AsyncEvent::Kind::Http;
         ev.id = t.id;
         long http = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &http);
+        api->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &http);
         ev.http_status = static_cast<int>(http);
         if (code == CURLE_OK) {
             if (http >= 200 && http < 300) {
@@ -205,41 +288,28 @@ struct CurlHttp::Impl {
 };
 
 CurlHttp::CurlHttp(CurlHttpOptions options) : impl_(std::make_unique<Impl>()) {
-    std::call_once(global_init_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     impl_->options = std::move(options);
-    impl_->multi = curl_multi_init();
-    // No "Expect: 100-continue" round trip before a larger body (an upload).
-    impl_->headers = curl_slist_append(nullptr, "Expect:");
-    impl_->headers =
-        curl_slist_append(impl_->headers, "Content-Type: application/x-www-form-urlencoded");
+    (void)curl_opening();
 }
 
 CurlHttp::~CurlHttp() {
+    if (!impl_->multi) return;
+    const CurlApi& api = *impl_->api;
     for (auto& [id, t] : impl_->transfers) {
-        curl_multi_remove_handle(impl_->multi, t->easy);
-        curl_easy_cleanup(t->easy);
+        api.multi_remove_handle(impl_->multi, t->easy);
+        api.easy_cleanup(t->easy);
     }
     impl_->transfers.clear();
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
-    curl_slist_free_all(impl_->headers);
+    api.multi_cleanup(impl_->multi);
+    api.slist_free_all(impl_->headers);
 }
 
 int CurlHttp::post_form(const std::string& url, const io::FormFields& fields) {
     std::string body = io::form_body(fields);
-    if (!impl_->multi) {
-        const int id = impl_->take_id();
-        impl_->refuse(id, io::http_status::failed);
-        return id;
-    }
     return impl_->start(url, &body);
 }
 
 int CurlHttp::get(const std::string& url) {
-    if (!impl_->multi) {
-        const int id = impl_->take_id();
-        impl_->refuse(id, io::http_status::failed);
-        return id;
-    }
     return impl_->start(url, nullptr);
 }
 
@@ -247,18 +317,19 @@ void CurlHttp::poll(const std::function<void(AsyncEvent)>& sink) {
     std::vector<AsyncEvent> done;
     done.swap(impl_->refused);
     if (impl_->multi && !impl_->transfers.empty()) {
+        const CurlApi& api = *impl_->api;
         int running = 0;
-        curl_multi_perform(impl_->multi, &running);
+        api.multi_perform(impl_->multi, &running);
         int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(impl_->multi, &left)) {
+        while (CURLMsg* m = api.multi_info_read(impl_->multi, &left)) {
             if (m->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
-            curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            api.easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
             const CURLcode code = m->data.result;
             CURL* easy = m->easy_handle;
             if (t) done.push_back(impl_->finish(*t, code));
-            curl_multi_remove_handle(impl_->multi, easy);
-            curl_easy_cleanup(easy);
+            api.multi_remove_handle(impl_->multi, easy);
+            api.easy_cleanup(easy);
             if (t) impl_->transfers.erase(t->id);
         }
     }

@@ -52,10 +52,11 @@ std::string usage() {
            "[--fields x,y]\n"
            "                        [--cwd DIR] [--seed N] [--width W] [--null-canvas] "
            "[--stats N]\n"
-           "                        [--assets DIR]\n"
+           "                        [--assets DIR] [--clock]\n"
            "  --null-canvas  logic and draw steps without a window or GPU work (long runs)\n"
            "  --stats N      every N frames: memory now and at its peak, frames per second\n"
-           "  --fields       engine fields, or any field the kind hashes, by name; * lists those\n";
+           "  --fields       engine fields, or any field the kind hashes, by name; * lists those\n"
+           "  --clock        after the last frame: the wall clock in nanoseconds since the epoch\n";
 }
 
 bool parse_args(int argc, char** argv, RunOptions& o, std::string& error) {
@@ -75,6 +76,10 @@ bool parse_args(int argc, char** argv, RunOptions& o, std::string& error) {
         }
         if (a == "--null-canvas") {
             o.null_canvas = true;
+            continue;
+        }
+        if (a == "--clock") {
+            o.print_clock = true;
             continue;
         }
         if (a == "--help" || a == "-h") {
@@ -184,6 +189,13 @@ class Stats {
     std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
 };
 
+/// The wall clock in nanoseconds since the epoch, comparable with `date +%s%N`.
+long long wall_clock_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 /// How often the runner waits for OpenGL to finish drawing (see run).
 constexpr std::uint64_t finish_every = 4;
 
@@ -282,6 +294,7 @@ int run_frames(const RunOptions& o, const GameHooks& hooks, tb::Canvas& canvas,
             out << "wrote " << file.string() << "\n";
         }
         const bool last = i + 1 == o.frames || world.quit_requested();
+        if (last && o.print_clock) out << "clock " << wall_clock_ns() << std::endl;
         stats.after_frame(f, last, out);
         if (world.quit_requested()) break;
     }

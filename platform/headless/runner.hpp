@@ -37,6 +37,9 @@ struct RunOptions {
     /// frames per second since the previous line. 0: none.
     std::uint64_t stats_every = 0;
     std::filesystem::path assets; // empty: the asset folder beside the program
+    /// After the last frame is presented, a `clock` line: the wall clock then, in nanoseconds
+    /// since the epoch (scripts/startup-bench times the launch to the first picture with it).
+    bool print_clock = false;
 };
 
 /// Parses the runner's command line; false and a message on a bad one.

@@ -30,8 +30,8 @@ std::optional<std::string> load_graphics(const std::filesystem::path& assets, Sd
 }
 
 std::optional<std::string> load_audio(const std::filesystem::path& assets, tb::SoundTable& table,
-                                      tb::SoundBank& bank, int rate) {
-    return tb::load_sounds(assets, table, bank, rate);
+                                      std::vector<tb::SoundSource>& sources, int rate) {
+    return tb::load_sound_sources(assets, table, sources, rate);
 }
 
 } // namespace tbsdl

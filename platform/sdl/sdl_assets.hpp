@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.hpp"
 #include "engine/audio/synth.hpp"
@@ -21,9 +22,11 @@ class SdlCanvas;
 /// message naming its file.
 [[nodiscard]] std::optional<std::string> load_graphics(const std::filesystem::path& assets,
                                                        SdlCanvas& canvas);
-/// Renders every sound at `rate` into the bank and names it in the table.
+/// Reads every sound's description and names it in the table, with its length at `rate`;
+/// nothing is rendered yet (SdlAudio::load renders them in the background).
 [[nodiscard]] std::optional<std::string> load_audio(const std::filesystem::path& assets,
-                                                    tb::SoundTable& table, tb::SoundBank& bank,
+                                                    tb::SoundTable& table,
+                                                    std::vector<tb::SoundSource>& sources,
                                                     int rate);
 
 } // namespace tbsdl

@@ -161,19 +161,24 @@ SDL_Texture* SdlCanvas::rasterise(tb::SpriteId s, int sub) const {
 }
 
 std::optional<std::string> SdlCanvas::load_fonts(const std::filesystem::path& font_dir) {
+    // Start-up only finds each font's file; the font is opened (and parsed) the first time a
+    // text in it is measured or drawn, so only the sizes a screen uses are ever opened.
     fonts_open_.resize(fonts().size(), nullptr);
-    if (fallback_file_.empty()) fallback_file_ = find_font_file("DejaVuSans.ttf", font_dir);
+    font_files_.resize(fonts().size());
+    // Several fonts share one file at different sizes; each bare name is looked for once.
+    std::map<std::string, std::filesystem::path> found;
+    const auto find = [&](const std::string& file) {
+        auto it = found.find(file);
+        if (it == found.end()) it = found.emplace(file, find_font_file(file, font_dir)).first;
+        return it->second;
+    };
+    if (fallback_file_.empty()) fallback_file_ = find("DejaVuSans.ttf");
     for (std::size_t id = 0; id < fonts().size(); ++id) {
         const tb::FontInfo* fi = fonts().get(static_cast<tb::FontId>(id));
-        if (!fi || fonts_open_[id]) continue;
-        const auto path = find_font_file(fi->file, font_dir);
+        if (!fi || fonts_open_[id] || !font_files_[id].empty()) continue;
+        const auto path = find(fi->file);
         if (path.empty()) return "font " + fi->name + ": missing font file " + fi->file;
-        TTF_Font* f = TTF_OpenFont(path.string().c_str(), fi->size);
-        if (!f)
-            return "font " + fi->name + ": broken font file " + path.string() + ": " +
-                   TTF_GetError();
-        if (fi->bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-        fonts_open_[id] = f;
+        font_files_[id] = path.string();
     }
     return std::nullopt;
 }
@@ -677,7 +682,20 @@ void SdlCanvas::do_target(tb::SurfaceId s) {
 
 // ---- text -----------------------------------------------------------------------------------
 TTF_Font* SdlCanvas::open_font(tb::FontId f) const {
-    return f >= 0 && static_cast<std::size_t>(f) < fonts_open_.size() ? fonts_open_[f] : nullptr;
+    if (f < 0 || static_cast<std::size_t>(f) >= fonts_open_.size()) return nullptr;
+    const auto id = static_cast<std::size_t>(f);
+    if (fonts_open_[id] || id >= font_files_.size() || font_files_[id].empty())
+        return fonts_open_[id];
+    const tb::FontInfo* fi = fonts().get(f);
+    TTF_Font* font = fi ? TTF_OpenFont(font_files_[id].c_str(), fi->size) : nullptr;
+    if (font && fi->bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    // Reported once; texts in the font then measure by the fixed metric and draw nothing.
+    if (!font && fi)
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "font %s: broken font file %s: %s",
+                     fi->name.c_str(), font_files_[id].c_str(), TTF_GetError());
+    font_files_[id].clear();
+    fonts_open_[id] = font;
+    return font;
 }
 
 TTF_Font* SdlCanvas::fallback_font(tb::FontId f) const {
@@ -799,8 +817,7 @@ std::pair<double, double> SdlCanvas::measure(tb::FontId f, std::string_view text
 }
 
 SdlCanvas::TextEntry* SdlCanvas::text_entry(tb::FontId f, const std::string& text, double width) {
-    TTF_Font* font =
-        f >= 0 && static_cast<std::size_t>(f) < fonts_open_.size() ? fonts_open_[f] : nullptr;
+    TTF_Font* font = open_font(f);
     if (!font) return nullptr;
     // The key is built in a kept buffer: a text already cached costs no allocation per frame.
     key_.clear();

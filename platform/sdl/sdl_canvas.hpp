@@ -32,8 +32,10 @@ class SdlCanvas : public tb::Canvas {
     /// it; a file that is not SVG, or does not rasterise, is reported by name (SDL's log) when
     /// first used and draws nothing.
     [[nodiscard]] std::optional<std::string> load_sprite_pictures(const std::filesystem::path& dir);
-    /// Opens every font of the table; bare file names are looked up in `font_dir`, then in the
-    /// system font folders.
+    /// Finds every font file of the table; bare file names are looked up in `font_dir`, then in
+    /// the system font folders. A missing file stops the load with a message naming it. Each
+    /// font is opened the first time a text in it is measured or drawn; one that does not open
+    /// is reported by name (SDL's log) then, and its texts draw nothing.
     [[nodiscard]] std::optional<std::string> load_fonts(const std::filesystem::path& font_dir);
     /// Gives a sprite its frame pictures (takes ownership of the textures).
     void set_sprite_frames(tb::SpriteId s, std::vector<SDL_Texture*> frames);
@@ -136,7 +138,7 @@ class SdlCanvas : public tb::Canvas {
     TextEntry* text_entry(tb::FontId f, const std::string& text, double width);
     [[nodiscard]] std::vector<std::string> layout_lines(tb::FontId f, std::string_view text,
                                                         double width) const;
-    /// The open font of a font id, or null.
+    /// The font of a font id, opened on first use; null when it is unknown or does not open.
     [[nodiscard]] TTF_Font* open_font(tb::FontId f) const;
     /// DejaVu Sans at the size and style of font `f`, for the letters `f` lacks; null when it
     /// cannot be opened (opened once per size and style).
@@ -163,7 +165,9 @@ class SdlCanvas : public tb::Canvas {
     mutable std::vector<std::vector<SDL_Texture*>> frames_;
     mutable std::vector<std::vector<std::string>> svg_files_;
     std::vector<tb::SpriteId> runtime_sprites_;
-    std::vector<TTF_Font*> fonts_open_;   // by font id
+    // By font id; a font not used yet is not open and has its file waiting.
+    mutable std::vector<TTF_Font*> fonts_open_;
+    mutable std::vector<std::string> font_files_;
     std::filesystem::path fallback_file_; // DejaVu Sans, for letters a font lacks
     mutable std::map<std::pair<int, int>, TTF_Font*> fallbacks_; // by size and style
     std::unordered_map<std::string, TextEntry> text_cache_;

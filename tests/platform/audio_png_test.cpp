@@ -37,6 +37,54 @@ TEST(SdlAudioDummy, PlaysLoopsStopsEveryCopyAndSetsTheGain) {
     EXPECT_FALSE(audio.is_playing(99));
 }
 
+// Sounds rendered on the background threads are the sounds the bank gives, whether a play
+// comes before a thread took the sound (the player renders it), while one renders it (the
+// player waits) or after; each starts when played.
+TEST(SdlAudioDummy, SoundsRenderedInTheBackgroundAreTheBanksSounds) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    tbsdl::SdlAudio audio;
+    ASSERT_TRUE(audio.ok()) << SDL_GetError();
+    auto loop = tb::parse_music("tempo 140\nsteps 2\nvoice a square volume 0.2\n"
+                                "a: C4 E4 G4 . | A4 - G4 . | C5 . . . | E4 G4 C4 -\n"
+                                "voice b saw volume 0.1\nb: C3 . G2 . | A2 . G2 .\n");
+    auto blip = tb::parse_effect("wave square\nfreq 880 440\nhold 0.1\n");
+    auto hiss = tb::parse_effect("wave noise\nhold 0.3\nvolume 0.3\n");
+    ASSERT_TRUE(loop && blip && hiss);
+    const std::vector<tb::SoundSource> sources{*blip, *loop, *hiss, *loop, *blip};
+    tb::SoundTable table;
+    tb::SoundBank bank;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        bank.pcm.push_back(tb::render_sound(sources[i], audio.rate()));
+        (void)table.add("snd_" + std::to_string(i), bank.pcm.back().length_frames());
+    }
+    // The bytes each sound's channel plays.
+    const auto played = [&] {
+        std::vector<std::vector<Uint8>> out(sources.size());
+        for (tb::SoundId s = 0; s < static_cast<tb::SoundId>(sources.size()); ++s) {
+            audio.stop_all();
+            audio.play(s, true);
+            EXPECT_TRUE(audio.is_playing(s)) << s;
+            for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+                if (Mix_Playing(ch) && Mix_GetChunk(ch)) {
+                    const Mix_Chunk* c = Mix_GetChunk(ch);
+                    out[static_cast<std::size_t>(s)].assign(c->abuf, c->abuf + c->alen);
+                }
+        }
+        audio.stop_all();
+        return out;
+    };
+    audio.load(table, bank);
+    const auto expected = played();
+    for (const auto& b : expected)
+        ASSERT_FALSE(b.empty());
+    for (int round = 0; round < 3; ++round) {
+        audio.load(table, std::vector<tb::SoundSource>(sources));
+        EXPECT_EQ(played(), expected) << "round " << round;
+    }
+    // Loaded and dropped before anything played: the threads stop with the audio.
+    audio.load(table, std::vector<tb::SoundSource>(sources));
+}
+
 TEST(Png, RoundTripKeepsAlphaAndBrokenBytesAreRefused) {
     tbsdl::SdlSession session; // SDL2_image's PNG support
     tb::Image img;

@@ -297,6 +297,36 @@ TEST_F(Gfx, AMissingPictureStopsTheLoadAndABrokenOneIsReportedNamingTheFile) {
     auto f = c3.load_fonts(tbtest::fixture_dir);
     ASSERT_TRUE(f);
     EXPECT_NE(f->find("NoSuchFont-Regular.ttf"), std::string::npos) << *f;
+
+    // A font file that does not open is only opened when a text first uses it: reported then,
+    // once, by font and file; its texts measure by the fixed metric and draw nothing.
+    tb::FontTable broken_fonts;
+    ASSERT_FALSE(broken_fonts.parse("fnt_broken 12 Broken-Font.ttf\n"));
+    tbsdl::SdlCanvas c4(window->renderer(), other, broken_fonts, 50, 50);
+    ASSERT_FALSE(c4.load_fonts(tbtest::fixture_dir / "broken"));
+    logged.clear();
+    SDL_LogSetOutputFunction(
+        [](void* into, int, SDL_LogPriority, const char* message) {
+            *static_cast<std::string*>(into) += message;
+            *static_cast<std::string*>(into) += '\n';
+        },
+        &logged);
+    const tb::FontId broken = broken_fonts.find("fnt_broken");
+    EXPECT_EQ(c4.measure(broken, "abc"), c4.tb::Canvas::measure(broken, "abc"));
+    c4.begin_frame();
+    c4.draw_clear_alpha(tb::c_black, 1);
+    c4.draw_set_color(tb::c_white);
+    c4.draw_set_font(broken);
+    c4.draw_text(5, 5, "abc");
+    c4.end_frame();
+    const tb::Image shot = c4.screen_image();
+    SDL_LogSetOutputFunction(before, before_data);
+    EXPECT_NE(logged.find("fnt_broken: broken font file"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Broken-Font.ttf"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("fnt_broken"), logged.rfind("fnt_broken")) << logged; // once
+    ASSERT_FALSE(shot.empty());
+    for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
+        ASSERT_EQ(shot.rgba[i] + shot.rgba[i + 1] + shot.rgba[i + 2], 0) << "pixel " << i / 4;
 }
 
 TEST_F(Gfx, APictureIsRasterisedTheFirstTimeItIsUsedNotAtTheLoad) {
