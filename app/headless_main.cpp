@@ -52,7 +52,7 @@ struct NetOptions {
 };
 
 // A whole number in [lo, hi] filling all of `v`; nullopt otherwise.
-std::optional<int> whole_in(const std::string& v, int lo, int hi) {
+[[maybe_unused]] std::optional<int> whole_in(const std::string& v, int lo, int hi) {
     std::size_t used = 0;
     int n = 0;
     try {
@@ -64,7 +64,8 @@ std::optional<int> whole_in(const std::string& v, int lo, int hi) {
     return n;
 }
 
-bool take_net_options(std::vector<char*>& args, NetOptions& n, std::string& error) {
+bool take_net_options(std::vector<char*>& args, [[maybe_unused]] NetOptions& n,
+                      std::string& error) {
     for (std::size_t i = 1; i < args.size();) {
         const std::string a = args[i];
         if (a != "--lan-port" && a != "--web-base1" && a != "--web-base2" && a != "--lan-log" &&

@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "game/arena/decorados.hpp"
 #include "game/arena/boss5_review.hpp"
-#include "game/arena/jefe_review.hpp"
+#include "game/arena/decorados.hpp"
 #include "game/arena/interrupciones_review.hpp"
+#include "game/arena/jefe_review.hpp"
 #include "game/characters/lista_modelo.hpp"
 #include "game/characters/personajes_internos.hpp"
 #include "game/fight/ctrl_nivel.hpp"
@@ -28,9 +28,12 @@ constexpr std::array<std::string_view, 6> modos{"2J-Combate-Offline", "2J-Combat
                                                 "2J-Combate-Online",  "1J-Contrareloj",
                                                 "2J-Contrareloj",     "Aventura"};
 
+#ifdef TUMBOLT_TEST_BUILD
+// The review room's level id for a campaign level number: "part-level", both from 1.
 std::string id_nivel(int n) {
     return std::to_string(n / 8 + 1) + "-" + std::to_string(n % 8 + 1);
 }
+#endif
 
 } // namespace
 

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <arpa/inet.h>
+#ifdef TB_CURL_OPEN_AT_RUN_TIME
 #include <dlfcn.h>
+#endif
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -19,9 +21,9 @@ namespace tb::platform {
 
 namespace {
 
-/// libcurl's functions. The library is opened at run time rather than when the program loads:
-/// curl and the libraries under it (TLS, LDAP, Kerberos, SSH; some thirty) cost start-up time
-/// in every launch, and a run that never goes online need not open them at all.
+/// libcurl's functions. On the Linux desktop the library is opened at run time rather than when
+/// the program loads: curl and the libraries under it (TLS, LDAP, Kerberos, SSH; some thirty)
+/// cost start-up time in every launch, and a run that never goes online need not open them.
 struct CurlApi {
     CURLcode (*global_init)(long);
     CURL* (*easy_init)();
@@ -38,6 +40,7 @@ struct CurlApi {
     void (*slist_free_all)(curl_slist*);
 };
 
+#ifdef TB_CURL_OPEN_AT_RUN_TIME
 template <class Fn> bool resolve(void* lib, const char* name, Fn& out) {
     out = reinterpret_cast<Fn>(dlsym(lib, name));
     return out != nullptr;
@@ -69,6 +72,18 @@ std::optional<CurlApi> open_curl() {
     if (a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
     return a;
 }
+#else
+/// Where the library is linked (Windows, Android), the table holds its own functions.
+std::optional<CurlApi> open_curl() {
+    const CurlApi a{curl_global_init,      curl_easy_init,           curl_easy_setopt,
+                    curl_easy_getinfo,     curl_easy_cleanup,        curl_multi_init,
+                    curl_multi_add_handle, curl_multi_remove_handle, curl_multi_perform,
+                    curl_multi_info_read,  curl_multi_cleanup,       curl_slist_append,
+                    curl_slist_free_all};
+    if (a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
+    return a;
+}
+#endif
 
 /// libcurl, opened once on a thread of its own, started by the first CurlHttp, and kept open
 /// for the rest of the program. The game makes its CurlHttp at start-up and its first request
