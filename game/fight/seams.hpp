@@ -1,6 +1,6 @@
 #pragma once
 // The routines and objects of the CPU, touch steering, the control hints and the LAN link
-// that the match calls, in one place; the LAN link is still a stand-in.
+// that the match calls, in one place; the online part plugs in the LAN link's real work.
 #include "game/fight/ia_luchas.hpp"
 #include "game/fight/recordatorios.hpp"
 #include "game/fight/tactil.hpp"
