@@ -94,8 +94,9 @@ void galeria_online_download::on_create() {
     if (g.is_android() && g.services.adverts && g.services.display) {
         tb::io::Adverts& a = *g.services.adverts;
         const Display& d = *g.services.display;
-        a.add_banner_at(gl.publicidad_id, 0, d.display_width() - a.banner_width(),
-                        d.display_height() - a.banner_height());
+        // Bottom right, 2 px in from both edges.
+        a.add_banner_at(gl.publicidad_id, 0, d.display_width() - a.banner_width() - 2,
+                        d.display_height() - a.banner_height() - 2);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/draw/image_codec.hpp"
+#include "engine/io/files.hpp"
 #include "game/shell/build_settings.hpp"
 #include "game/shell/save_file.hpp"
 
@@ -10,6 +12,20 @@ namespace game {
 void variables::on_create() {
     visible = false;
     iniciar_juego(game());
+}
+
+void test::on_create() {
+    visible = false;
+    Game& g = game();
+    const tb::SpriteId s = g.sprite("spr_title_letras");
+    if (s == tb::no_sprite || !g.services.images) return;
+    const tb::Image img = g.canvas().image_from_sprite(s, 0);
+    if (img.width <= 0 || img.height <= 0) return;
+    const auto png = g.services.images->encode_png(img);
+    if (!png) return;
+    (void)tb::io::write_file_atomic(
+        g.paths.work / "sol.png",
+        std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
 }
 
 int calcular_game_width(int w, int h) {

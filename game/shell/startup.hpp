@@ -17,6 +17,14 @@ class variables : public Object {
     void on_draw(tb::Canvas&) override {}
 };
 
+/// A developer's check of the picture path: when made, writes the first image of the title's
+/// first letter as "sol.png" in the working folder. The game itself never makes it.
+class test : public Object {
+    TB_KIND(test, Object, 1006)
+    void on_create() override;
+    void on_draw(tb::Canvas&) override {}
+};
+
 /// The fifteen steps of start-up, in their order (the create handler of `variables`).
 void iniciar_juego(Game& game);
 

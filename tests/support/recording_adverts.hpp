@@ -26,6 +26,11 @@ class RecordingAdverts : public tb::io::Adverts {
     void add_banner(int position) override {
         calls.push_back("add_banner " + std::to_string(position));
     }
+    /// Records the place as "add_banner X" (the short form) and keeps the height it was put at.
+    void add_banner_at(std::string_view banner_unit, int kind, int x, int y) override {
+        banner_y = y;
+        Adverts::add_banner_at(banner_unit, kind, x, y);
+    }
     void remove_banner() override { calls.emplace_back("remove_banner"); }
     [[nodiscard]] int banner_width() const override { return 320; }
     [[nodiscard]] int banner_height() const override { return 50; }
@@ -38,7 +43,8 @@ class RecordingAdverts : public tb::io::Adverts {
     }
 
     std::vector<std::string> calls;
-    std::string unit; // the unit identifier the service was initialised with
+    std::string unit;  // the unit identifier the service was initialised with
+    int banner_y = -1; // where the last banner was put, in display pixels
     mutable int polls = 0;
     int ready_after_polls = 0; // 0: never ready
 };

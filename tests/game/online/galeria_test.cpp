@@ -100,10 +100,10 @@ TEST(CuerpoSubida, DigitsSeparatorAndKeywords) {
 
 class Galeria : public Web {
   protected:
-    Galeria() {
+    explicit Galeria(tb::io::Platform platform = tb::io::Platform::Desktop) {
         images = &png;
         con_sprites = true;
-        build(tb::io::Platform::Desktop);
+        build(platform);
         gl().galeria_first_time = 1;
         gl().cuenta_nombre = "bea";
         gl().cuenta_password = "pw";
@@ -500,6 +500,18 @@ TEST_F(Galeria, TheEditorsUploadSavesOnceAndOpensTheForm) {
     ASSERT_TRUE(h->game->hooks.save_character);
     EXPECT_EQ(h->game->hooks.save_character(), folders[0]);
     EXPECT_EQ(tb::io::list_folder(h->work_folder() / "Players").size(), 1u);
+}
+
+class GaleriaAndroid : public Galeria {
+  protected:
+    GaleriaAndroid() : Galeria(tb::io::Platform::Android) {}
+};
+
+TEST_F(GaleriaAndroid, TheCharacterPagesBannerSitsTwoPixelsInFromTheBottomRight) {
+    abrir_pagina();
+    // A 1920 x 1080 display and the 320 x 50 banner of the recording adverts.
+    EXPECT_EQ(h->adverts.count("add_banner " + std::to_string(1920 - 320 - 2)), 1);
+    EXPECT_EQ(h->adverts.banner_y, 1080 - 50 - 2);
 }
 
 } // namespace

@@ -299,3 +299,29 @@ TEST(PlatformProfile, AndroidOnlyWhenTheEnvironmentSaysSo) {
 }
 
 } // namespace
+
+namespace {
+
+// The developer's picture check writes the title's first letter whole as sol.png, and without a
+// codec writes nothing.
+TEST(PictureCheck, WritesTheFirstImageAsSolPng) {
+    for (const bool codec : {true, false}) {
+        SCOPED_TRACE(codec ? "with a codec" : "without one");
+        GameOptions o;
+        o.assets = true;
+        o.stand_in_png = codec;
+        GameHarness h(o);
+        h.world().create<game::test>(0, 0);
+        const auto file = h.work_folder() / "sol.png";
+        ASSERT_EQ(tb::io::file_exists(file), codec);
+        if (!codec) continue;
+        const auto bytes = tb::io::read_binary_file(file);
+        ASSERT_TRUE(bytes);
+        const auto img = h.png.decode_png(*bytes);
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->width, 64);
+        EXPECT_EQ(img->height, 76);
+    }
+}
+
+} // namespace
