@@ -189,20 +189,6 @@ void objeto_rebotador::on_step() {
     if (jugar == 1 && nivel_de_jefe(global()) && fuera_de_la_sala(*this)) saltar_dentro(*this);
 }
 
-bool objeto_rebotador::sigue_tocando(const tb::Instance& other) {
-    const std::uint64_t f = world().frame();
-    if (f != frame_toques_) {
-        if (f == frame_toques_ + 1)
-            toques_antes_.swap(toques_ahora_);
-        else
-            toques_antes_.clear();
-        toques_ahora_.clear();
-        frame_toques_ = f;
-    }
-    toques_ahora_.push_back(other.id());
-    return std::find(toques_antes_.begin(), toques_antes_.end(), other.id()) != toques_antes_.end();
-}
-
 void objeto_rebotador::rebote(const tb::Instance& other) {
     // Two props of the family still overlapping after a bounce would reverse the same axis again
     // on the next frame, and on every frame after, and so stay together for ever. During a
@@ -210,8 +196,8 @@ void objeto_rebotador::rebote(const tb::Instance& other) {
     // speed. Only its own speed decides, so the answer does not hang on which of the two
     // responds first. Other things it bounces off (kickable boss props, spike balls, boss 3)
     // answer by rules of their own and are bounced off on every frame, as before.
-    if (other.is_a(objeto_rebotador::kind_info.id) && sigue_tocando(other) &&
-        !se_acerca(*this, other))
+    if (other.is_a(objeto_rebotador::kind_info.id) &&
+        toques_.continues(other.id(), world().frame()) && !se_acerca(*this, other))
         return;
     regla_rebote(*this, other);
 }

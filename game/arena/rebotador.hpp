@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/world/contacts.hpp"
 #include "game/arena/clases.hpp"
 #include "game/online/registro/registro_partida.hpp"
 #include "game/shell/game.hpp"
@@ -85,14 +86,9 @@ class objeto_rebotador : public Object, public Sincronizado {
   private:
     /// The rebounder's steps 7 and 8: a doused bulb or phone sparks once; burning, it flames.
     void fuego();
-    /// Notes a bounce off the prop `other` in this frame; true when it bounced off it in the
-    /// frame before too (the same contact going on).
-    bool sigue_tocando(const tb::Instance& other);
     /// A side wall it still overlaps once put back: it turns away and steps out toward the room.
     void salir_de_pared(const tb::Instance& pared);
-    // The props bounced off in the frame `frame_toques_` and in the frame before it.
-    std::vector<tb::Handle> toques_ahora_, toques_antes_;
-    std::uint64_t frame_toques_ = 0;
+    tb::ContactMemory toques_; // the props bounced off in this frame and the one before
 };
 
 /// The bomb: kicked like any prop, homes on the nearest combatant, and blows up when its

@@ -243,23 +243,9 @@ void player_model::patear(tb::Instance& prop) {
     prop.vspeed = 2 * sV * V;
 }
 
-bool player_model::sigue_tocando(const tb::Instance& prop) {
-    const std::uint64_t f = world().frame();
-    if (f != frame_toques_) {
-        if (f == frame_toques_ + 1)
-            toques_antes_.swap(toques_ahora_);
-        else
-            toques_antes_.clear();
-        toques_ahora_.clear();
-        frame_toques_ = f;
-    }
-    toques_ahora_.push_back(prop.id());
-    return std::find(toques_antes_.begin(), toques_antes_.end(), prop.id()) != toques_antes_.end();
-}
-
 void player_model::tocar_prop(tb::Instance& prop) {
     const bool rapido = speed() > 1;
-    const bool seguia = sigue_tocando(prop);
+    const bool seguia = toques_.continues(prop.id(), world().frame());
     if (prop.gravity == 0 || rapido) {
         // A kick throws the combatant back against its own motion and the prop along it. When
         // the two still overlap on the next frames and already move apart, it is the same hit:

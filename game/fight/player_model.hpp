@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/contacts.hpp"
 #include "game/characters/carpeta_personaje.hpp"
 #include "game/shell/game.hpp"
 
@@ -91,9 +92,6 @@ class player_model : public Object {
     void chocar(player_model& otro);
     void patear(tb::Instance& prop);
     void tocar_prop(tb::Instance& prop);
-    /// Notes a touch of `prop` in this frame; true when it was touched in the frame before too
-    /// (the same contact going on).
-    bool sigue_tocando(const tb::Instance& prop);
     void cargar_aspecto();
     void dibujar_cuerpo(tb::Canvas& c) const;
     void dibujar_piezas(tb::Canvas& c) const;
@@ -101,9 +99,7 @@ class player_model : public Object {
     void avanzar_powerup(tb::Canvas& c);
     void parpadeo();
     tb::SpriteId piezas_ = tb::no_sprite, bola_fuego_ = tb::no_sprite, estrellas_ = tb::no_sprite;
-    // The props touched in the frame `frame_toques_` and in the frame before it.
-    std::vector<tb::Handle> toques_ahora_, toques_antes_;
-    std::uint64_t frame_toques_ = 0;
+    tb::ContactMemory toques_; // the props touched in this frame and the one before
 };
 
 class player1 : public player_model {
